@@ -1,0 +1,79 @@
+#pragma once
+// Component: behaviour attached to a game object. Lifecycle, in order: Awake (creation), OnEnable,
+// Start (before its first Update), Update / LateUpdate / FixedUpdate every frame while active and
+// enabled, OnDisable, OnDestroy; OnApplicationQuit when the application closes. Routines and delayed
+// calls by name belong to a component and stop with it.
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+  ATELIER_OBJECT(Component, Object)
+ public:
+  Component();
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+
+  // Transform and other components without a switch ignore this.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Routines
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Delayed calls by operation name (registered with b.Method in the type's reflection).
+  void Invoke(const std::string& method, float delay);
+  void InvokeRepeating(const std::string& method, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(const std::string& method);
+  bool IsInvoking() const;
+  bool IsInvoking(const std::string& method) const;
+
+  // Lifecycle (called by the engine).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+
+  bool awoken() const { return awoken_; }
+  bool started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable delivered, OnDisable owed
+  bool startQueued_ = false;
+  int registryIndex_ = -1;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"  // completes the template members above

@@ -1,0 +1,27 @@
+#pragma once
+// Declaration macros for reflected types; the definitions come from ATELIER_REFLECT in a .cpp
+// (engine/core/Reflection.h).
+
+namespace engine {
+class TypeInfo;
+template <class T>
+class TypeBuilder;
+struct TypeDesc;
+template <class T>
+class RecordBuilder;
+}  // namespace engine
+
+// Inside a class derived from engine::Object (a component or data asset).
+#define ATELIER_OBJECT(Type, Base)                                          \
+ public:                                                                     \
+  using Super = Base;                                                        \
+  static const ::engine::TypeInfo& StaticType();                             \
+  const ::engine::TypeInfo& GetType() const override { return StaticType(); } \
+  static void ReflectType_(::engine::TypeBuilder<Type>& b);                  \
+                                                                             \
+ private:
+
+// Inside a plain record (a struct serialised by the JSON utility and scene files).
+#define ATELIER_RECORD(Type)                      \
+  static const ::engine::TypeDesc& RecordType();  \
+  static void ReflectRecord_(::engine::RecordBuilder<Type>& b);

@@ -1,0 +1,43 @@
+#pragma once
+// Scalar helpers shared by the math types and the game.
+#include <algorithm>
+#include <cmath>
+
+namespace engine::Mathf {
+
+inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float Deg2Rad = PI / 180.0f;
+inline constexpr float Rad2Deg = 180.0f / PI;
+inline constexpr float Epsilon = 1.17549435e-38f;
+
+inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+inline bool Approximately(float a, float b) {
+  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+}
+inline float MoveTowards(float current, float target, float maxDelta) {
+  if (std::fabs(target - current) <= maxDelta) return target;
+  return current + (target > current ? maxDelta : -maxDelta);
+}
+// Wraps t into [0, length).
+inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+inline float PingPong(float t, float length) {
+  t = Repeat(t, length * 2.0f);
+  return length - std::fabs(t - length);
+}
+inline float SmoothStep(float from, float to, float t) {
+  t = Clamp01(t);
+  t = -2.0f * t * t * t + 3.0f * t * t;
+  return to * t + from * (1.0f - t);
+}
+inline float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+inline int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
+inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+// Rounds half to even, as the designers' tools do.
+inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+
+}  // namespace engine::Mathf

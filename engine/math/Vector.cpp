@@ -1,0 +1,36 @@
+#include "engine/math/Vector.h"
+
+#include <algorithm>
+
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+Vector2 Vector2::Lerp(Vector2 a, Vector2 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+
+Vector3 Vector3::Lerp(Vector3 a, Vector3 b, float t) { t = Mathf::Clamp01(t); return a + (b - a) * t; }
+
+Vector3 Vector3::MoveTowards(Vector3 current, Vector3 target, float maxDistance) {
+  Vector3 d = target - current;
+  float m = d.magnitude();
+  if (m <= maxDistance || m == 0.0f) return target;
+  return current + d / m * maxDistance;
+}
+
+Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
+  float sq = Dot(onNormal, onNormal);
+  if (sq < Mathf::Epsilon) return zero();
+  return onNormal * (Dot(v, onNormal) / sq);
+}
+
+float Vector3::Angle(Vector3 from, Vector3 to) {
+  float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+  if (denom < 1e-15f) return 0.0f;
+  float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
+  return std::acos(d) * Mathf::Rad2Deg;
+}
+
+Vector3 Vector3::Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vector3 Vector3::Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Framework utilities of the game.
