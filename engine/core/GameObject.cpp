@@ -144,6 +144,18 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
   raw->Changed();
 }
 
+Transform* GameObject::ReplaceTransform(const TypeInfo& type) {
+  if (!type.IsSubclassOf(Transform::StaticType()) || !type.create) {
+    Log::Error("\"" + type.name + "\" is not a transform type");
+    return nullptr;
+  }
+  if (&type == &transform_->GetType()) return transform_;
+  std::unique_ptr<Object> o = type.create();
+  auto* t = static_cast<Transform*>(o.release());
+  SwapTransform(std::unique_ptr<Transform>(t));
+  return t;
+}
+
 GameObject* GameObject::Find(const std::string& name) {
   GameObject* found = nullptr;
   Engine::Current().ForEachRoot([&](GameObject* root) {

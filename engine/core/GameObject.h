@@ -103,6 +103,9 @@ class GameObject : public Object {
     return raw;
   }
 
+  // The same by reflected type (scene files name the transform type); null when `type` is not a Transform.
+  Transform* ReplaceTransform(const TypeInfo& type);
+
   // Finds an active object by name in the loaded scenes.
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
