@@ -9,17 +9,20 @@ namespace engine {
 ATELIER_REFLECT(Component) {}
 
 Component::Component() = default;
-Component::~Component() = default;
+// The engine normally releases a component before deleting it; this catches the rest (a child
+// created under an object that is being destroyed) so no update list or routine keeps it.
+Component::~Component() {
+  if (engine_) engine_->ForgetComponent(this);
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
   Engine* e = Engine::TryCurrent();
-  if (!e || !gameObject_ || !gameObject_->activeInHierarchy()) return;
+  if (!e || !gameObject_ || gameObject_->awakePending_ || !gameObject_->activeInHierarchy()) return;
   if (value) e->DeliverEnable(this);
   else e->DeliverDisable(this);
 }

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Transform;
 
@@ -66,6 +67,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* gameObject_ = nullptr;
+  Engine* engine_ = nullptr;  // set while registered with the engine's update list
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -1,8 +1,12 @@
 #include "engine/core/Engine.h"
 
+// Sections: [life] [frames] [scenes] [activation] [destruction] [routines] [delayed calls]
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <exception>
+#include <thread>  // Required for: sleep_for (target frame rate in the window)
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -17,9 +21,33 @@ double SteadySeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+void LogCallbackException(const Component* c, const char* callback, const char* what) {
+  const GameObject* go = c->gameObject();
+  Log::Error(std::string("Exception in ") + callback + " of " + c->GetType().name + " on \"" +
+             (go ? go->name() : std::string("?")) + "\": " + what);
+}
+
+// Runs one callback of game code; an exception is logged and the frame goes on.
+template <class F>
+void Guard(const Component* c, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogCallbackException(c, callback, e.what());
+  } catch (...) {
+    LogCallbackException(c, callback, "unknown exception");
+  }
+}
+
+bool Runs(const Component* c) { return c && c->started() && c->isActiveAndEnabled(); }
+
+constexpr int kMaxFollowUpPasses = 8;  // end-of-frame actions and destructions that ask for more
+// Times add up float frame deltas: a wait that is due "at" a time counts as due within a microsecond.
+constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-// ---------------------------------------------------------------- life
+// ---------------------------------------------------------------- [life]
 
 Engine::Engine() : Engine(Config{}) {}
 
@@ -45,14 +73,28 @@ Engine* Engine::TryCurrent() { return g_current; }
 void Engine::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;
-  for (EngineModule* m : moduleOrder_) m->OnShutdown();
-  while (!scenes_.empty()) UnloadScene(scenes_.back().get());
-  if (dontDestroy_) {
-    while (!dontDestroy_->roots_.empty()) DestroyGameObject(dontDestroy_->roots_.back().get());
-    dontDestroy_.reset();
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnShutdown();
+  // OnDestroy handlers may create objects while everything goes; those go too (a few rounds).
+  for (int pass = 0; pass < kMaxFollowUpPasses; ++pass) {
+    bool any = !scenes_.empty() || (dontDestroy_ && !dontDestroy_->roots_.empty());
+    if (!any) break;
+    while (!scenes_.empty()) UnloadScene(scenes_.back().get());
+    if (dontDestroy_)
+      while (!dontDestroy_->roots_.empty()) {
+        GameObject* last = dontDestroy_->roots_.back().get();
+        DestroyGameObject(last);
+        if (!dontDestroy_->roots_.empty() && dontDestroy_->roots_.back().get() == last) break;
+      }
   }
+  // Whatever is left now goes without callbacks, while the engine's lists still exist.
+  scenes_.clear();
+  dontDestroy_.reset();
   for (auto& t : tasks_)
-    if (t->root) t->root.destroy();
+    if (t->root) {
+      Routine::Handle h = t->root;
+      t->root = nullptr;
+      h.destroy();
+    }
   tasks_.clear();
   invokes_.clear();
   // Modules go in reverse order of creation.
@@ -66,15 +108,26 @@ void Engine::Shutdown() {
   moduleOrder_.clear();
 }
 
-// ---------------------------------------------------------------- frames
+// ---------------------------------------------------------------- [frames]
 
 void Engine::Step() {
   float dt = config_.fixedFrameTime;
   if (dt <= 0) {
+    PaceFrame();
     double now = SteadySeconds() - realStart_;
     dt = static_cast<float>(std::max(0.0, now - time_.realtimeSinceStartup));
   }
   StepWithDelta(dt);
+}
+
+// In real time, waits out the rest of the frame the target frame rate allows. Fixed frame times
+// (headless runs, tests) never wait: they stay deterministic and fast.
+void Engine::PaceFrame() {
+  int fps = time_.targetFrameRate;
+  if (fps <= 0 || time_.frameCount == 0) return;
+  double next = time_.realtimeSinceStartup + 1.0 / fps;
+  double wait = next - (SteadySeconds() - realStart_);
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Engine::RunFrames(int frames) {
@@ -85,11 +138,11 @@ void Engine::RunSeconds(float seconds) {
   double end = time_.unscaledTime + seconds;
   do {
     Step();
-  } while (time_.unscaledTime + 1e-9 < end && !quitRequested_);
+  } while (time_.unscaledTime + kTimeSlack < end && !quitRequested_);
 }
 
 void Engine::StepWithDelta(float unscaledDelta) {
-  assert(!inFrame_ && "Engine::Step called from inside a frame");
+  assert(!inFrame_ && "Engine::Step called from inside a frame: ask for work at the end of the frame with AtEndOfFrame");
   inFrame_ = true;
   TimeState& t = time_;
   ++t.frameCount;
@@ -98,7 +151,7 @@ void Engine::StepWithDelta(float unscaledDelta) {
   t.deltaTime = ud * t.timeScale;
   t.time += t.deltaTime;
   t.unscaledTime += ud;
-  if (config_.fixedFrameTime > 0) t.realtimeSinceStartup += unscaledDelta;
+  if (config_.fixedFrameTime > 0) t.realtimeSinceStartup += std::max(0.0f, unscaledDelta);
   else t.realtimeSinceStartup = SteadySeconds() - realStart_;
 
   RunModules(FramePhase::Input);
@@ -107,22 +160,28 @@ void Engine::StepWithDelta(float unscaledDelta) {
   // Fixed steps
   fixedAccumulator_ += t.deltaTime;
   int maxSteps = std::max(1, static_cast<int>(t.maximumDeltaTime / t.fixedDeltaTime) + 1);
-  for (int s = 0; s < maxSteps && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime; ++s) {
+  int steps = 0;
+  // A step is due once the accumulator holds it, give or take a rounding error relative to the step.
+  const double stepSlack = t.fixedDeltaTime * 1e-4;
+  for (; steps < maxSteps && fixedAccumulator_ + stepSlack >= t.fixedDeltaTime; ++steps) {
     fixedAccumulator_ -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+      if (Runs(c)) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     RunModules(FramePhase::Physics);
     t.inFixedStep = false;
   }
+  // A backlog beyond what one frame may catch up is dropped (a time-scaled burst must not leave
+  // every later frame running the maximum of steps).
+  if (steps == maxSteps && fixedAccumulator_ > t.fixedDeltaTime) fixedAccumulator_ = t.fixedDeltaTime;
 
   ProcessStarts();
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    if (Runs(c)) Guard(c, "Update", [c] { c->Update(); });
   }
   RunRoutines(false);
   RunInvokes();
@@ -130,7 +189,7 @@ void Engine::StepWithDelta(float unscaledDelta) {
   RunModules(FramePhase::Animators);
   for (size_t i = 0, n = components_.size(); i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    if (Runs(c)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
   RunModules(FramePhase::Render);
   RunRoutines(true);
@@ -138,9 +197,9 @@ void Engine::StepWithDelta(float unscaledDelta) {
   RunDestroyQueue();
   inFrame_ = false;
 
-  std::vector<std::function<void()>> actions;
-  actions.swap(endOfFrameActions_);
-  for (auto& a : actions) a();
+  RunEndOfFrameActions();
+  // What the actions destroyed (a duplicate singleton in a freshly loaded scene) goes before the next frame.
+  RunDestroyQueue();
   Compact();
 }
 
@@ -150,29 +209,52 @@ void Engine::RunModules(FramePhase phase) {
 
 void Engine::ProcessStarts() {
   if (startQueue_.empty()) return;
-  std::vector<Ref<Component>> queue;
-  queue.swap(startQueue_);
-  for (auto& ref : queue) {
+  startScratch_.swap(startQueue_);
+  for (auto& ref : startScratch_) {
     Component* c = ref.get();
     if (!c) continue;
     c->startQueued_ = false;
-    if (c->started_ || !c->isActiveAndEnabled()) continue;
+    // A component whose destruction is already asked for never starts.
+    if (c->started_ || !c->isActiveAndEnabled() || c->destroyPending_ || c->gameObject_->destroyPending_) continue;
     c->started_ = true;
-    c->Start();
+    Guard(c, "Start", [c] { c->Start(); });
   }
+  startScratch_.clear();
 }
 
 void Engine::AtEndOfFrame(std::function<void()> action) {
-  if (inFrame_) endOfFrameActions_.push_back(std::move(action));
+  if (inFrame_ || inEndActions_) endOfFrameActions_.push_back(std::move(action));
   else action();
 }
 
-void Engine::ApplicationQuit() {
-  for (size_t i = 0, n = components_.size(); i < n; ++i)
-    if (Component* c = components_[i]) c->OnApplicationQuit();
+void Engine::RunEndOfFrameActions() {
+  inEndActions_ = true;
+  for (int pass = 0; pass < kMaxFollowUpPasses && !endOfFrameActions_.empty(); ++pass) {
+    actionsScratch_.swap(endOfFrameActions_);
+    for (auto& a : actionsScratch_) {
+      try {
+        a();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in an end-of-frame action: ") + e.what());
+      } catch (...) {
+        Log::Error("Exception in an end-of-frame action: unknown exception");
+      }
+    }
+    actionsScratch_.clear();
+  }
+  inEndActions_ = false;
 }
 
-// ---------------------------------------------------------------- scenes
+void Engine::ApplicationQuit() {
+  if (quitDelivered_) return;
+  quitDelivered_ = true;
+  for (size_t i = 0, n = components_.size(); i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->awoken_) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+}
+
+// ---------------------------------------------------------------- [scenes]
 
 Scene* Engine::CreateScene(const std::string& name, const std::string& path, int buildIndex) {
   auto s = std::make_unique<Scene>(name, path, buildIndex);
@@ -184,10 +266,20 @@ Scene* Engine::CreateScene(const std::string& name, const std::string& path, int
 }
 
 void Engine::UnloadScene(Scene* scene) {
-  if (!scene || scene == dontDestroy_.get()) return;
-  for (EngineModule* m : moduleOrder_) m->OnSceneUnloading(scene);
+  if (!IsSceneAlive(scene)) return;
+  for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnSceneUnloading(scene);
   scene->loaded_ = false;
-  while (!scene->roots_.empty()) DestroyGameObject(scene->roots_.back().get());
+  while (!scene->roots_.empty()) {
+    GameObject* last = scene->roots_.back().get();
+    DestroyGameObject(last);
+    if (!scene->roots_.empty() && scene->roots_.back().get() == last) {
+      // Only an object whose destruction is running further up the stack stays.
+      Log::Error("UnloadScene: \"" + scene->name() + "\" cannot be unloaded while its object \"" + last->name() +
+                 "\" is being destroyed; unload it at the end of the frame instead");
+      scene->loaded_ = true;
+      return;
+    }
+  }
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; });
   if (it != scenes_.end()) scenes_.erase(it);
   if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
@@ -250,36 +342,41 @@ void Engine::ForEachRoot(const std::function<void(GameObject*)>& fn) const {
     for (size_t i = 0; i < dontDestroy_->roots_.size(); ++i) fn(dontDestroy_->roots_[i].get());
 }
 
-// ---------------------------------------------------------------- activation
+// ---------------------------------------------------------------- [activation]
 
 void Engine::AwakeTree(GameObject* root) {
   if (!IsAlive(root)) return;
+  // Flags first (they are kept up to date while waiting, this only makes sure), callbacks after.
   std::vector<Ref<GameObject>> order;
-  std::function<void(GameObject*, bool)> settle = [&](GameObject* go, bool parentActive) {
+  auto settle = [&](auto& self, GameObject* go, bool parentActive) -> void {
     if (go->awakePending_) {
       go->awakePending_ = false;
       go->activeInHierarchy_ = parentActive && go->activeSelf_;
-      if (go->activeInHierarchy_) order.emplace_back(go);
+      order.emplace_back(go);
     }
-    for (auto& child : go->transform_->children_) settle(child.get(), go->activeInHierarchy_);
+    for (auto& child : go->transform_->children_) self(self, child.get(), go->activeInHierarchy_);
   };
-  bool parentActive = !root->transform()->parent() || root->transform()->parent()->gameObject()->activeInHierarchy();
-  settle(root, parentActive);
+  Transform* parent = root->transform()->parent();
+  settle(settle, root, !parent || parent->gameObject()->activeInHierarchy());
   for (auto& ref : order)
     if (GameObject* go = ref.get())
       if (go->activeInHierarchy_) DeliverActivation(go);
 }
 
 void Engine::DeliverActivation(GameObject* go) {
+  if (go->destroying_ || go->awakePending_) return;
   Ref<GameObject> keep(go);
-  for (size_t i = 0; i < go->components_.size(); ++i) {
-    if (!keep || !go->activeInHierarchy_) return;
-    Component* c = go->components_[i].get();
+  for (int i = 0; i < static_cast<int>(go->components_.size()); ++i) {
+    if (!keep || !go->activeInHierarchy_ || go->destroying_) return;
+    Component* c = go->components_[static_cast<size_t>(i)].get();
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
-      if (!keep || !go->activeInHierarchy_) return;
-      if (i >= go->components_.size() || go->components_[i].get() != c) continue;
+      Guard(c, "Awake", [c] { c->Awake(); });
+      if (!keep || !go->activeInHierarchy_ || go->destroying_) return;
+      if (i >= static_cast<int>(go->components_.size()) || go->components_[static_cast<size_t>(i)].get() != c) {
+        --i;  // Awake removed it: the next one moved into its place
+        continue;
+      }
     }
     if (c->enabled_ && !c->enableCalled_) DeliverEnable(c);
   }
@@ -296,13 +393,17 @@ void Engine::DeliverDeactivation(GameObject* go) {
 }
 
 void Engine::DeliverEnable(Component* c) {
+  if (c->destroying_ || (c->gameObject_ && c->gameObject_->destroying_)) return;
+  Ref<Component> keep(c);
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Guard(c, "Awake", [c] { c->Awake(); });
+    if (!keep) return;
   }
   if (c->enableCalled_ || !c->enabled_) return;
   c->enableCalled_ = true;
-  c->OnEnable();
+  Guard(c, "OnEnable", [c] { c->OnEnable(); });
+  if (!keep) return;
   if (!c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
     startQueue_.emplace_back(c);
@@ -312,11 +413,12 @@ void Engine::DeliverEnable(Component* c) {
 void Engine::DeliverDisable(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
-  c->OnDisable();
+  Guard(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 void Engine::RegisterComponent(Component* c) {
   c->registryIndex_ = static_cast<int>(components_.size());
+  c->engine_ = this;
   components_.push_back(c);
 }
 
@@ -327,6 +429,13 @@ void Engine::UnregisterComponent(Component* c) {
     componentsDirty_ = true;
   }
   c->registryIndex_ = -1;
+  c->engine_ = nullptr;
+}
+
+void Engine::ForgetComponent(Component* c) {
+  StopRoutines(c);
+  CancelInvokes(c, nullptr);
+  UnregisterComponent(c);
 }
 
 void Engine::Compact() {
@@ -345,105 +454,123 @@ void Engine::Compact() {
   std::erase_if(destroyQueue_, [](const DestroyEntry& e) { return !e.target; });
 }
 
-// ---------------------------------------------------------------- destruction
+// ---------------------------------------------------------------- [destruction]
+
+bool Engine::CanDestroy(Object* object) {
+  if (dynamic_cast<GameObject*>(object)) return true;
+  if (auto* c = dynamic_cast<Component*>(object)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Log::Error("Cannot destroy the Transform of \"" + c->gameObject()->name() + "\": destroy the GameObject instead");
+      return false;
+    }
+    return true;
+  }
+  Log::Error("Destroy: \"" + object->name() + "\" is a data asset; assets live as long as the asset database");
+  return false;
+}
 
 void Engine::Destroy(Object* object, float delay) {
+  if (!IsAlive(object) || !CanDestroy(object)) return;
+  if (delay <= 0.0f) object->destroyPending_ = true;
   destroyQueue_.push_back({Ref<Object>(object), time_.time + std::max(0.0f, delay)});
 }
 
 void Engine::DestroyImmediate(Object* object) {
-  if (!IsAlive(object)) return;
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    DestroyGameObject(go);
-  } else if (auto* c = dynamic_cast<Component*>(object)) {
-    if (dynamic_cast<Transform*>(c)) {
-      Log::Error("Cannot destroy the Transform of \"" + c->gameObject()->name() + "\": destroy the GameObject instead");
-      return;
-    }
-    DestroyComponent(c);
-  } else {
-    Log::Error("DestroyImmediate: \"" + object->name() + "\" is a data asset; assets live as long as the asset database");
-  }
+  if (!IsAlive(object) || !CanDestroy(object)) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) DestroyGameObject(go);
+  else DestroyComponent(static_cast<Component*>(object));
 }
 
 void Engine::RunDestroyQueue() {
-  if (destroyQueue_.empty()) return;
-  std::vector<Ref<Object>> due;
-  for (DestroyEntry& e : destroyQueue_)
-    if (e.target && e.due <= time_.time + 1e-9) {
-      due.push_back(e.target);
-      e.target.Reset();
-    }
-  for (auto& ref : due)
-    if (Object* o = ref.get()) DestroyImmediate(o);
+  // OnDestroy handlers may ask for more destruction: that is done in the same pass (a few rounds).
+  for (int pass = 0; pass < kMaxFollowUpPasses && !destroyQueue_.empty(); ++pass) {
+    double now = time_.time + kTimeSlack;
+    for (DestroyEntry& e : destroyQueue_)
+      if (e.target && e.due <= now) {
+        dueDestroys_.push_back(e.target);
+        e.target.Reset();
+      }
+    if (dueDestroys_.empty()) return;
+    std::erase_if(destroyQueue_, [](const DestroyEntry& e) { return !e.target; });
+    for (size_t i = 0; i < dueDestroys_.size(); ++i)
+      if (Object* o = dueDestroys_[i].get()) DestroyImmediate(o);
+    dueDestroys_.clear();
+  }
+}
+
+// Stops what the engine runs for the component and takes it off the lists; Refs read null after.
+void Engine::ReleaseComponent(Component* c) {
+  StopRoutines(c);
+  CancelInvokes(c, nullptr);
+  UnregisterComponent(c);
+  c->MarkDead();
 }
 
 void Engine::DestroyComponent(Component* c) {
   GameObject* go = c->gameObject_;
+  if (c->destroying_ || go->destroying_) return;  // already on its way out
+  c->destroying_ = true;
+  c->destroyPending_ = true;
   Ref<Component> keep(c);
-  StopRoutines(c);
-  CancelInvokes(c, nullptr);
   if (c->enableCalled_) DeliverDisable(c);
   if (!keep) return;
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
   if (!keep) return;
-  UnregisterComponent(c);
-  c->MarkDead();
+  // Stopped last: OnDisable or OnDestroy may have started a routine or a delayed call.
+  ReleaseComponent(c);
   go->RemoveComponent(c);
 }
 
 void Engine::DestroyGameObject(GameObject* go) {
-  if (!IsAlive(go)) return;
-  // Collect the subtree once, in pre-order.
-  std::vector<Ref<GameObject>> subtree;
-  std::function<void(GameObject*)> collect = [&](GameObject* g) {
-    subtree.emplace_back(g);
-    for (auto& child : g->transform_->children_) collect(child.get());
+  if (!IsAlive(go) || go->destroying_) return;
+  // The subtree, in pre-order. While it goes, no object of it can be destroyed again, reparented,
+  // activated or given components, so the list stays valid.
+  std::vector<GameObject*> subtree;
+  auto collect = [&](auto& self, GameObject* g) -> void {
+    subtree.push_back(g);
+    for (auto& child : g->transform_->children_) self(self, child.get());
   };
-  collect(go);
-  // Disable: OnDisable for enabled components, routines and delayed calls stopped.
-  for (auto& ref : subtree)
-    if (GameObject* g = ref.get()) {
-      g->destroyPending_ = true;
-      for (size_t i = 0; i < g->components_.size(); ++i) {
-        Component* c = g->components_[i].get();
-        StopRoutines(c);
-        CancelInvokes(c, nullptr);
-        if (c->enableCalled_) DeliverDisable(c);
+  collect(collect, go);
+  for (GameObject* g : subtree) {
+    g->destroying_ = true;
+    g->destroyPending_ = true;
+    g->activeInHierarchy_ = false;  // out of play: no updates, lookups or new routines
+  }
+  for (GameObject* g : subtree)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->enableCalled_) DeliverDisable(c);
+    }
+  for (GameObject* g : subtree)
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (c->awoken_) {
+        c->awoken_ = false;  // OnDestroy once
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
       }
     }
-  for (auto& ref : subtree)
-    if (GameObject* g = ref.get())
-      for (size_t i = 0; i < g->components_.size(); ++i) {
-        Component* c = g->components_[i].get();
-        if (c->awoken_) {
-          c->awoken_ = false;  // OnDestroy once
-          c->OnDestroy();
-          StopRoutines(c);
-        }
-      }
-  if (!IsAlive(go)) return;
-  for (auto& ref : subtree)
-    if (GameObject* g = ref.get()) {
-      for (auto& c : g->components_) {
-        UnregisterComponent(c.get());
-        CancelInvokes(c.get(), nullptr);
-        c->MarkDead();
-      }
-      g->activeInHierarchy_ = false;
-      g->MarkDead();
-    }
+  for (GameObject* g : subtree) {
+    for (auto& c : g->components_) ReleaseComponent(c.get());
+    g->MarkDead();
+  }
   std::unique_ptr<GameObject> owned = go->transform_->Detach();
   owned.reset();
 }
 
-// ---------------------------------------------------------------- routines
+// ---------------------------------------------------------------- [routines]
 
 RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   if (!routine.valid()) return {};
-  if (owner && !owner->gameObject()->activeInHierarchy()) {
-    Log::Error("Routine couldn't be started because the game object \"" + owner->gameObject()->name() + "\" is inactive");
-    return {};
+  if (owner) {
+    GameObject* go = owner->gameObject();
+    if (owner->destroying_ || !go) {
+      Log::Error("Routine couldn't be started because the component " + owner->GetType().name + " is being destroyed");
+      return {};
+    }
+    if (!go->activeInHierarchy()) {
+      Log::Error("Routine couldn't be started because the game object \"" + go->name() + "\" is inactive");
+      return {};
+    }
   }
   auto task = std::make_unique<RoutineTask>();
   task->id = nextRoutineId_++;
@@ -451,6 +578,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
   task->root = routine.Release();
   task->root.promise().task = task.get();
   task->current = task->root;
+  task->frame = time_.frameCount;
   RoutineTask* raw = task.get();
   tasks_.push_back(std::move(task));
   RoutineHandle h{raw->id};
@@ -497,7 +625,22 @@ void Engine::SetWait(std::coroutine_handle<Routine::promise_type> h, WaitKind ki
   task->predicate = std::move(pred);
 }
 
+bool Engine::EvaluatePredicate(RoutineTask* task) {
+  if (!task->predicate) return true;
+  try {
+    return task->predicate();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Routine stopped by an exception: ") + e.what());
+  } catch (...) {
+    Log::Error("Routine stopped by an exception: unknown exception");
+  }
+  task->failed = true;
+  KillTask(task);
+  return false;
+}
+
 void Engine::RunRoutines(bool endOfFrame) {
+  // Routines that wait again during this pass are not resumed twice.
   unsigned limit = waitSerial_;
   for (size_t i = 0, n = tasks_.size(); i < n; ++i) {
     RoutineTask* t = tasks_[i].get();
@@ -508,17 +651,18 @@ void Engine::RunRoutines(bool endOfFrame) {
     } else if (t->frame < time_.frameCount) {
       switch (t->kind) {
         case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = time_.time + 1e-9 >= t->until; break;
-        case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup + 1e-9 >= t->until; break;
-        case WaitKind::Until: ready = !t->predicate || t->predicate(); break;
+        case WaitKind::Seconds: ready = time_.time + kTimeSlack >= t->until; break;
+        case WaitKind::RealSeconds: ready = time_.realtimeSinceStartup + kTimeSlack >= t->until; break;
+        case WaitKind::Until: ready = EvaluatePredicate(t); break;
         default: break;
       }
     }
-    if (ready) Resume(t);
+    if (ready && !t->finished) Resume(t);
   }
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
+  if (!handle) return;
   for (auto& t : tasks_)
     if (t->id == handle.id && !t->finished) KillTask(t.get());
 }
@@ -537,11 +681,12 @@ int Engine::runningRoutineCount() const {
   return n;
 }
 
-// ---------------------------------------------------------------- delayed calls
+// ---------------------------------------------------------------- [delayed calls]
 
 bool Engine::ScheduleInvoke(Component* owner, const std::string& method, float delay, float rate, bool repeat) {
   const TypeInfo& type = owner->GetType();
-  if (type.methods.find(method) == type.methods.end()) {
+  auto it = type.methods.find(method);
+  if (it == type.methods.end()) {
     Log::Error("Invoke: \"" + type.name + "\" has no operation named \"" + method + "\"");
     return false;
   }
@@ -549,22 +694,38 @@ bool Engine::ScheduleInvoke(Component* owner, const std::string& method, float d
     Log::Error("InvokeRepeating: the repeat rate of \"" + method + "\" must be above 0");
     return false;
   }
-  invokes_.push_back({owner, method, time_.time + std::max(0.0f, delay), rate, repeat, false});
+  if (owner->destroying_ || !IsAlive(owner)) return false;
+  invokes_.push_back({owner, method, &it->second, time_.time + std::max(0.0f, delay), rate, repeat, false});
   return true;
 }
 
 void Engine::RunInvokes() {
-  for (size_t i = 0, n = invokes_.size(); i < n; ++i) {
-    InvokeEntry& e = invokes_[i];
-    if (e.cancelled || e.due > time_.time + 1e-9) continue;
+  // Due calls run in order of their due time (ties in the order they were asked for); calls asked
+  // for while these run wait for the next frame.
+  double now = time_.time + kTimeSlack;
+  for (size_t i = 0, n = invokes_.size(); i < n; ++i)
+    if (!invokes_[i].cancelled && invokes_[i].due <= now) dueInvokes_.push_back(i);
+  // Insertion sort: stable, in place, and the list is short.
+  for (size_t i = 1; i < dueInvokes_.size(); ++i) {
+    size_t v = dueInvokes_[i];
+    size_t j = i;
+    while (j > 0 && invokes_[dueInvokes_[j - 1]].due > invokes_[v].due) {
+      dueInvokes_[j] = dueInvokes_[j - 1];
+      --j;
+    }
+    dueInvokes_[j] = v;
+  }
+  for (size_t k = 0; k < dueInvokes_.size(); ++k) {
+    InvokeEntry& e = invokes_[dueInvokes_[k]];
+    if (e.cancelled) continue;  // cancelled by an earlier call of this pass
     Component* owner = e.owner;
-    std::string method = e.method;
+    const std::function<void(Object&)>* fn = e.fn;
     if (e.repeat) e.due += e.rate;
     else e.cancelled = true;
-    const TypeInfo& type = owner->GetType();
-    auto it = type.methods.find(method);
-    if (it != type.methods.end()) it->second(*owner);
+    // `e` may move from here on (a call can schedule more).
+    Guard(owner, "Invoke", [owner, fn] { (*fn)(*owner); });
   }
+  dueInvokes_.clear();
 }
 
 void Engine::CancelInvokes(Component* owner, const std::string* method) {

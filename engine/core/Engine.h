@@ -5,7 +5,10 @@
 //
 // Frame order: input → fixed steps → Update → routines waiting for the next frame or for time →
 // delayed calls → tweens → animators → LateUpdate → rendering → end-of-frame routines → deferred
-// destruction → end-of-frame actions (scene loads).
+// destruction → end-of-frame actions (scene loads), then the destruction those asked for.
+//
+// Lifecycle callbacks, delayed calls and end-of-frame actions that throw are logged with the
+// component's type and object; the frame goes on.
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,9 +129,12 @@ class Engine {
   // ---- application
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // OnApplicationQuit to every live component.
+  // OnApplicationQuit to every awoken component, once.
   void ApplicationQuit();
-  // Runs at the end of the current frame (or at once outside a frame).
+  // Destroys every scene, surviving object and module (also done by the destructor).
+  void Shutdown();
+  // Runs at the end of the current frame (or at once outside a frame). Actions asked for while the
+  // end-of-frame actions run follow them in the same frame.
   void AtEndOfFrame(std::function<void()> action);
 
   // ---- routines and delayed calls (through Component)
@@ -154,6 +160,8 @@ class Engine {
   void DeliverDeactivation(GameObject* go);
   void DeliverEnable(Component* c);
   void DeliverDisable(Component* c);
+  // A component deleted without the engine's destruction path (stops its routines and calls).
+  void ForgetComponent(Component* c);
 
  private:
   void RunModules(FramePhase phase);
@@ -166,11 +174,16 @@ class Engine {
   void Compact();
   void DestroyGameObject(GameObject* go);
   void DestroyComponent(Component* c);
-  void Shutdown();
+  void ReleaseComponent(Component* c);
+  bool CanDestroy(Object* object);
+  void RunEndOfFrameActions();
+  void PaceFrame();
+  bool EvaluatePredicate(RoutineTask* task);
 
   struct InvokeEntry {
     Component* owner;
     std::string method;
+    const std::function<void(Object&)>* fn;  // the registered operation (type infos live for the process)
     double due;
     float rate;
     bool repeat;
@@ -186,7 +199,9 @@ class Engine {
   RandomState random_;
   Engine* previous_ = nullptr;
   bool inFrame_ = false;
+  bool inEndActions_ = false;
   bool quitRequested_ = false;
+  bool quitDelivered_ = false;
   bool shuttingDown_ = false;
   int awakeSuspended_ = 0;
   double fixedAccumulator_ = 0;
@@ -209,6 +224,12 @@ class Engine {
   std::vector<InvokeEntry> invokes_;
   std::vector<DestroyEntry> destroyQueue_;
   std::vector<std::function<void()>> endOfFrameActions_;
+
+  // Reused every frame so a frame allocates nothing in the steady state.
+  std::vector<Ref<Component>> startScratch_;
+  std::vector<size_t> dueInvokes_;
+  std::vector<Ref<Object>> dueDestroys_;
+  std::vector<std::function<void()>> actionsScratch_;
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineModule>> modules_;
   std::vector<EngineModule*> moduleOrder_;

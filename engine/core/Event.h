@@ -1,8 +1,9 @@
 #pragma once
 // Event<Args...>: a multicast notification. Raising works on a snapshot of the subscribers: a handler
 // may subscribe or unsubscribe while it runs; handlers added during a raise wait for the next one, and
-// a handler removed during a raise is not called afterwards (its owner may be gone). Raising with no
-// subscriber does nothing. Class-wide notifications are static members.
+// a handler removed during a raise is not called afterwards (its owner may be gone). A handler may
+// also raise the same event again or destroy the event's owner. Raising with no subscriber does
+// nothing. Class-wide notifications are static members.
 #include <functional>
 #include <memory>
 #include <utility>
@@ -52,10 +53,9 @@ class Event {
   // Keyed subscription: Remove(owner) takes away every handler the owner added.
   void Add(const void* owner, Handler handler) { Insert(owner, std::move(handler)); }
   void Remove(const void* owner) {
-    auto& list = state_->entries;
-    for (auto& e : list)
+    for (auto& e : state_->entries)
       if (e->owner == owner) e->alive = false;
-    std::erase_if(list, [owner](const auto& e) { return e->owner == owner; });
+    state_->Sweep();
   }
 
   // RAII subscription.
@@ -68,23 +68,34 @@ class Event {
       auto e = weakEntry.lock();
       if (!s || !e) return;
       e->alive = false;
-      std::erase_if(s->entries, [&](const auto& x) { return x == e; });
+      s->Sweep();
     });
   }
 
+  // The subscribers at the moment of the call are the ones called (in subscription order), minus
+  // those removed meanwhile. No copy is made: removals wait until the outermost raise returns.
   void Invoke(Args... args) const {
     if (state_->entries.empty()) return;
-    auto snapshot = state_->entries;
-    for (auto& e : snapshot)
+    std::shared_ptr<State> keep = state_;  // a handler may destroy the event's owner
+    State& s = *keep;
+    RaiseScope scope(s);
+    for (size_t i = 0, n = s.entries.size(); i < n; ++i) {
+      Entry* e = s.entries[i].get();  // entries stay put while raising (only appends)
       if (e->alive) e->handler(args...);
+    }
   }
   void operator()(Args... args) const { Invoke(args...); }
 
-  size_t count() const { return state_->entries.size(); }
-  bool empty() const { return state_->entries.empty(); }
+  size_t count() const {
+    size_t n = 0;
+    for (auto& e : state_->entries)
+      if (e->alive) ++n;
+    return n;
+  }
+  bool empty() const { return count() == 0; }
   void Clear() {
     for (auto& e : state_->entries) e->alive = false;
-    state_->entries.clear();
+    state_->Sweep();
   }
 
  private:
@@ -95,6 +106,26 @@ class Event {
   };
   struct State {
     std::vector<std::shared_ptr<Entry>> entries;
+    int raising = 0;
+    bool dirty = false;
+    // Drops removed entries now, or once the outermost raise is over.
+    void Sweep() {
+      if (raising > 0) {
+        dirty = true;
+        return;
+      }
+      std::erase_if(entries, [](const auto& e) { return !e->alive; });
+      dirty = false;
+    }
+  };
+  struct RaiseScope {
+    State& s;
+    explicit RaiseScope(State& st) : s(st) { ++s.raising; }
+    ~RaiseScope() {
+      if (--s.raising == 0 && s.dirty) s.Sweep();
+    }
+    RaiseScope(const RaiseScope&) = delete;
+    RaiseScope& operator=(const RaiseScope&) = delete;
   };
   std::shared_ptr<Entry> Insert(const void* owner, Handler handler) {
     auto e = std::make_shared<Entry>(Entry{owner, std::move(handler), true});

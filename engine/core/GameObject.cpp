@@ -31,12 +31,11 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   auto go = std::make_unique<GameObject>();
   GameObject* raw = go.get();
   raw->SetName(name);
-  raw->awakePending_ = e.awakeSuspended() || parent->gameObject()->awakePending_;
+  GameObject* parentObject = parent->gameObject();
+  raw->awakePending_ = e.awakeSuspended() || parentObject->awakePending_;
   raw->transform()->AttachTo(parent, std::move(go));
-  if (!raw->awakePending_) {
-    raw->activeInHierarchy_ = raw->activeSelf_ && parent->gameObject()->activeInHierarchy();
-    if (raw->activeInHierarchy_) e.DeliverActivation(raw);
-  }
+  raw->activeInHierarchy_ = raw->activeSelf_ && parentObject->activeInHierarchy();
+  if (!raw->awakePending_ && raw->activeInHierarchy_) e.DeliverActivation(raw);
   return raw;
 }
 
@@ -50,10 +49,8 @@ GameObject* GameObject::CreateInScene(const std::string& name, Scene* scene) {
   raw->scene_ = scene;
   raw->awakePending_ = e.awakeSuspended();
   scene->roots_.push_back(std::move(go));
-  if (!raw->awakePending_) {
-    raw->activeInHierarchy_ = raw->activeSelf_;
-    if (raw->activeInHierarchy_) e.DeliverActivation(raw);
-  }
+  raw->activeInHierarchy_ = raw->activeSelf_;
+  if (!raw->awakePending_ && raw->activeInHierarchy_) e.DeliverActivation(raw);
   return raw;
 }
 
@@ -64,38 +61,42 @@ Scene* GameObject::scene() const {
 }
 
 int GameObject::ChildCount() const { return transform_->childCount(); }
-GameObject* GameObject::ChildAt(int index) const { return transform_->GetChild(index)->gameObject(); }
+GameObject* GameObject::ChildAt(int index) const {
+  Transform* t = transform_->GetChild(index);
+  return t ? t->gameObject() : nullptr;
+}
 GameObject* GameObject::ParentObject() const { return transform_->parent() ? transform_->parent()->gameObject() : nullptr; }
 
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   activeSelf_ = value;
-  if (awakePending_) return;
+  if (destroying_) return;
   bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
   UpdateActiveInHierarchy(parentActive);
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-  // First settle the flags of the whole subtree, then deliver the callbacks in pre-order.
+  // First settle the flags of the whole subtree, then deliver the callbacks in pre-order. Objects
+  // still waiting to be awoken get their flags only; their callbacks come with the awakening.
   std::vector<Ref<GameObject>> changed;
-  std::function<void(GameObject*, bool)> settle = [&](GameObject* go, bool pa) {
-    if (go->awakePending_) return;
-    bool now = pa && go->activeSelf_;
-    if (now != go->activeInHierarchy_) {
-      go->activeInHierarchy_ = now;
-      changed.emplace_back(go);
-    }
-    for (auto& child : go->transform_->children_) settle(child.get(), now);
-  };
-  settle(this, parentActive);
+  SettleActive(parentActive, changed);
   Engine* e = Engine::TryCurrent();
   if (!e) return;
   for (auto& ref : changed) {
     GameObject* go = ref.get();
-    if (!go) continue;
+    if (!go || go->destroying_) continue;
     if (go->activeInHierarchy_) e->DeliverActivation(go);
     else e->DeliverDeactivation(go);
   }
+}
+
+void GameObject::SettleActive(bool parentActive, std::vector<Ref<GameObject>>& changed) {
+  bool now = parentActive && activeSelf_;
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (!awakePending_) changed.emplace_back(this);
+  }
+  for (auto& child : transform_->children_) child->SettleActive(now, changed);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
@@ -109,6 +110,15 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 }
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
+  if (!c) return nullptr;
+  if (destroying_ || !IsAlive(this)) {
+    Log::Error("AddComponent: \"" + name() + "\" is being destroyed; the component is not added");
+    return nullptr;
+  }
+  if (dynamic_cast<Transform*>(c.get())) {
+    Log::Error("AddComponent: \"" + name() + "\" already has its Transform; use ReplaceTransform to change its kind");
+    return nullptr;
+  }
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
@@ -158,6 +168,33 @@ Transform* GameObject::ReplaceTransform(const TypeInfo& type) {
 
 GameObject* GameObject::Find(const std::string& name) {
   GameObject* found = nullptr;
+  if (name.find('/') != std::string::npos) {
+    // A path: the first name is a root when anchored, else any active object; the rest are children.
+    bool anchored = name[0] == '/';
+    std::string path = anchored ? name.substr(1) : name;
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    std::string rest = slash == std::string::npos ? std::string() : path.substr(slash + 1);
+    auto tryFrom = [&](GameObject* go) {
+      if (!go->activeInHierarchy() || go->name() != head) return false;
+      if (rest.empty()) {
+        found = go;
+        return true;
+      }
+      Transform* t = go->transform()->Find(rest);
+      if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
+      return found != nullptr;
+    };
+    Engine::Current().ForEachRoot([&](GameObject* root) {
+      if (found) return;
+      if (anchored) {
+        tryFrom(root);
+        return;
+      }
+      root->Walk(false, [&](GameObject* go) { return !tryFrom(go); });
+    });
+    return found;
+  }
   Engine::Current().ForEachRoot([&](GameObject* root) {
     if (found) return;
     root->Walk(false, [&](GameObject* go) {

@@ -12,6 +12,8 @@ namespace engine {
 
 class Transform;
 class Scene;
+template <class T>
+class Ref;
 
 class GameObject : public Object {
   ATELIER_OBJECT(GameObject, Object)
@@ -38,12 +40,10 @@ class GameObject : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
+  // Null (with an error) on an object that is being destroyed.
   template <class T>
   T* AddComponent() {
-    auto c = std::make_unique<T>();
-    T* raw = c.get();
-    AddComponentInstance(std::move(c));
-    return raw;
+    return static_cast<T*>(AddComponentInstance(std::make_unique<T>()));
   }
   Component* AddComponent(const TypeInfo& type);
   Component* AddComponentInstance(std::unique_ptr<Component> c);
@@ -106,24 +106,27 @@ class GameObject : public Object {
   // The same by reflected type (scene files name the transform type); null when `type` is not a Transform.
   Transform* ReplaceTransform(const TypeInfo& type);
 
-  // Finds an active object by name in the loaded scenes.
+  // Finds an active object by name in the loaded scenes and the surviving objects, in hierarchy
+  // order. A name with '/' is a path of names ("Canvas/Panel/Title"); a leading '/' anchors it at a root.
   static GameObject* Find(const std::string& name);
   static GameObject* FindWithTag(const std::string& tag);
 
  private:
+  friend class Component;
   friend class Transform;
   friend class Engine;
   friend class Scene;
   void SwapTransform(std::unique_ptr<Transform> t);
   void RemoveComponent(Component* c);
   void UpdateActiveInHierarchy(bool parentActive);
+  void SettleActive(bool parentActive, std::vector<Ref<GameObject>>& changed);
 
   Transform* transform_ = nullptr;  // also components_[0]
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;  // for roots; children ask their root
   bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
-  bool awakePending_ = true;  // created while awakening was suspended
+  bool activeInHierarchy_ = false;  // kept up to date even while awakening waits
+  bool awakePending_ = true;  // created while awakening was suspended: no callbacks yet
   int layer_ = 0;
   std::string tag_ = "Untagged";
 };
@@ -149,6 +152,8 @@ T* GameObject::GetComponentInParent() const {
       if (T* c = go->GetComponent<T>()) return c;
   return nullptr;
 }
+
+inline bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {

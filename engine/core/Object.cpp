@@ -35,7 +35,6 @@ const TypeInfo& Object::GetType() const { return StaticType(); }
 
 void Object::Destroy(Object* object, float delay) {
   if (!IsAlive(object)) return;
-  if (delay <= 0.0f) object->destroyPending_ = true;
   Engine::Current().Destroy(object, delay);
 }
 

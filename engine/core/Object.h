@@ -37,7 +37,8 @@ class Object {
   const std::shared_ptr<detail::Life>& life() const { return life_; }
 
   // Destroys a game object (with its subtree) or a component at the end of the frame, or after
-  // `delay` seconds of game time. Data assets are not destroyed this way.
+  // `delay` seconds of game time. Data assets and transforms are not destroyed this way (an error
+  // says so at once).
   static void Destroy(Object* object, float delay = 0.0f);
   // Destroys at once. Never call it on an object whose own code is still running further up the stack.
   static void DestroyImmediate(Object* object);
@@ -47,11 +48,14 @@ class Object {
   void MarkDead();
   friend class Engine;
   friend class GameObject;
+  friend class Component;
+  friend class Transform;
 
  private:
   std::string name_;
   int id_;
   bool destroyPending_ = false;
+  bool destroying_ = false;  // its OnDisable / OnDestroy are running: no new activation, routines or children
   std::shared_ptr<detail::Life> life_;
 };
 

@@ -44,7 +44,12 @@ int Range(int min, int max) {
 
 float value() { return static_cast<float>(NextUInt() & 0x7FFFFFu) * (1.0f / 8388607.0f); }
 
-float Range(float min, float max) { return min + (max - min) * value(); }
+float Range(float min, float max) {
+  float r = min + (max - min) * value();
+  // Rounding may step just past an end; the range is inclusive, never beyond.
+  float lo = min < max ? min : max, hi = min < max ? max : min;
+  return r < lo ? lo : (r > hi ? hi : r);
+}
 
 }  // namespace Random
 }  // namespace engine

@@ -56,7 +56,8 @@ class Ref {
   std::shared_ptr<detail::Life> life_;
 };
 
-// Whether an object pointer (possibly destroyed) is alive.
+// Whether an object is alive. The pointer must still point at the object's memory (a destroyed
+// object's memory is freed at once): keep a Ref<T> to ask about an object across frames.
 inline bool IsAlive(const Object* o) { return o && o->life() && o->life()->object; }
 
 }  // namespace engine

@@ -176,6 +176,11 @@ void CopyAssign(void* dst, const void* src) {
   *static_cast<T*>(dst) = *static_cast<const T*>(src);
 }
 
+// The info of a class while its reflection is being built: a class may hold references to its own
+// kind (directly or through another class), and its StaticType() is not ready yet at that point.
+template <class T>
+inline TypeInfo* g_typeBeingBuilt = nullptr;
+
 template <class T>
 TypeInfo* BuildTypeInfo(const char* typeName, const TypeInfo* base, void (*reflect)(TypeBuilder<T>&)) {
   auto* info = new TypeInfo();  // lives for the process, like the type itself
@@ -197,7 +202,9 @@ TypeInfo* BuildTypeInfo(const char* typeName, const TypeInfo* base, void (*refle
   info->cast = [](Object* o) -> void* { return static_cast<void*>(dynamic_cast<T*>(o)); };
   info->isInstance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
   TypeBuilder<T> b(*info);
+  g_typeBeingBuilt<T> = info;
   reflect(b);
+  g_typeBeingBuilt<T> = nullptr;
   return info;
 }
 
@@ -275,6 +282,7 @@ const TypeDesc& MakeDesc() {
     return *d;
   } else if constexpr (IsVector<T>::value) {
     using E = typename IsVector<T>::Element;
+    static_assert(!std::is_same_v<E, bool>, "std::vector<bool> has no addressable elements: reflect a std::vector<int>");
     static const TypeDesc* d = [] {
       auto* nd = new TypeDesc();
       nd->kind = Kind::List;
@@ -294,7 +302,8 @@ const TypeDesc& MakeDesc() {
       nd->kind = Kind::Ref;
       nd->copy = &CopyAssign<T>;
       if constexpr (std::is_base_of_v<Object, U>) {
-        nd->refTarget = &U::StaticType();
+        const TypeInfo* building = g_typeBeingBuilt<U>;
+        nd->refTarget = building ? building : &U::StaticType();
         nd->name = nd->refTarget->name;
       } else {
         nd->name = "interface";
@@ -370,9 +379,6 @@ const TypeDesc& TypeOf() {
     return *d;                                                                                  \
   }                                                                                             \
   static void ReflectRecord_(::engine::RecordBuilder<Type>& b)
-
-// Beside an enum, in its header: declares the names hook; define it with ATELIER_REFLECT_ENUM.
-#define ATELIER_ENUM(Enum) ::engine::TypeDesc AtelierEnumDesc(Enum*);
 
 // In a .cpp (same namespace as the enum):
 //   ATELIER_REFLECT_ENUM(GameState) { e.Value("MAIN_MENU", GameState::MAIN_MENU); ... }

@@ -50,6 +50,10 @@ void Transform::AttachTo(Transform* parent, std::unique_ptr<GameObject> self, in
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   GameObject* self = gameObject();
+  if (self->destroying_ || (newParent && newParent->gameObject()->destroying_)) {
+    Log::Error("Transform.SetParent: \"" + self->name() + "\" cannot be moved while it or its new parent is being destroyed");
+    return;
+  }
   if (newParent && newParent->IsChildOf(this)) {
     Log::Error("Transform.SetParent: \"" + self->name() + "\" cannot become a child of its own descendant \"" +
                newParent->gameObject()->name() + "\"");
@@ -76,10 +80,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   Changed();
-  if (!self->awakePending_) {
-    bool parentActive = !newParent || newParent->gameObject()->activeInHierarchy();
-    self->UpdateActiveInHierarchy(parentActive);
-  }
+  bool parentActive = !newParent || newParent->gameObject()->activeInHierarchy();
+  self->UpdateActiveInHierarchy(parentActive);
 }
 
 int Transform::GetSiblingIndex() const {

@@ -25,3 +25,7 @@ class RecordBuilder;
 #define ATELIER_RECORD(Type)                      \
   static const ::engine::TypeDesc& RecordType();  \
   static void ReflectRecord_(::engine::RecordBuilder<Type>& b);
+
+// Beside an enum, in its header (same namespace): declares the names hook; define it with
+// ATELIER_REFLECT_ENUM in a .cpp (engine/core/Reflection.h).
+#define ATELIER_ENUM(Enum) ::engine::TypeDesc AtelierEnumDesc(Enum*);

@@ -8,7 +8,8 @@ namespace engine::DataDir {
 std::string Resolve(const std::string& explicitDir);
 // Creates the directory (and parents); false with an error in the log naming it.
 bool Ensure(const std::string& dir);
-// The data directory of this run (set by the application or the test world).
+// The data directory of this run (set by the application or the test world; the current engine's
+// when it has one, else the process's; the default location when none was set).
 const std::string& Current();
 void SetCurrent(const std::string& dir);
 // A file inside the current data directory.

@@ -8,6 +8,7 @@
 // durable with a full sync. A key read as another kind than it holds gives the caller's default.
 // An unreadable or corrupt file is moved aside as settings.db.corrupt-<UTC time>, reported as an
 // error naming the file, and the store starts empty. Values are always bound as SQL parameters.
+// A float NaN cannot be stored (SQLite makes it NULL): that write is refused with an error.
 #include <cstdint>
 #include <memory>
 #include <string>

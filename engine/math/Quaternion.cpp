@@ -45,25 +45,28 @@ static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f - 1e-4f) r = 0.0f;
-  return r;
+  return r + 0.0f;  // no -0
 }
 
 Vector3 Quaternion::eulerAngles() const {
+  // R = Ry * Rx * Rz: row 1 is (cx sz, cx cz, -sx), column 2 is (cx sy, -sx, cx cy).
   Quaternion q = normalized();
+  float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
   float m02 = 2 * (q.x * q.z + q.w * q.y);
   float m10 = 2 * (q.x * q.y + q.w * q.z);
   float m11 = 1 - 2 * (q.x * q.x + q.z * q.z);
   float m12 = 2 * (q.y * q.z - q.w * q.x);
-  float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-  float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
   float m20 = 2 * (q.x * q.z - q.w * q.y);
-  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
+  // cos x from the row keeps precision near ±90° where asin would not.
+  float cx = std::sqrt(m10 * m10 + m11 * m11);
+  float ex = std::atan2(-m12, cx);
   float ey, ez;
-  if (std::fabs(sx) < 0.99999f) {
+  if (cx > 1e-6f) {
     ey = std::atan2(m02, m22);
     ez = std::atan2(m10, m11);
   } else {
+    // Looking straight up or down: only y ± z is defined; z is taken as 0.
     ey = std::atan2(-m20, m00);
     ez = 0.0f;
   }

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/data/DataDir.h"
+
 namespace atelier::test {
 
 std::string MakeTempDir(const std::string& prefix) {
@@ -26,9 +28,21 @@ TestWorld::TestWorld(float frameTime) {
   config.fixedFrameTime = frameTime;
   engine_ = std::make_unique<engine::Engine>(config);
   scene_ = engine_->CreateScene("Test", "scenes/Test.scene.json", 0);
+  engine::DataDir::SetCurrent(dir_);
+  store_ = engine::SettingsStore::Open(Path("settings.db"));
+  engine::PlayerPrefs::SetStore(store_.get());
+}
+
+void TestWorld::ReopenStore() {
+  engine::PlayerPrefs::SetStore(nullptr);
+  store_.reset();
+  store_ = engine::SettingsStore::Open(Path("settings.db"));
+  engine::PlayerPrefs::SetStore(store_.get());
 }
 
 TestWorld::~TestWorld() {
+  engine::PlayerPrefs::SetStore(nullptr);
+  store_.reset();
   engine_.reset();
   log_.reset();
   engine::Log::SetEcho(echo_);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/data/SettingsStore.h"
 
 namespace atelier::test {
 
@@ -31,12 +32,18 @@ class TestWorld {
   // Creates an object at the root of the test scene.
   engine::GameObject* Object(const std::string& name = "Object");
 
+  // The settings store at dir()/settings.db, installed for PlayerPrefs.
+  engine::SettingsStore& store() { return *store_; }
+  // Closes and reopens the same file, to see what was really stored.
+  void ReopenStore();
+
  private:
   std::string dir_;
   std::unique_ptr<engine::LogCapture> log_;
   std::unique_ptr<engine::Engine> engine_;
   engine::Scene* scene_ = nullptr;
   bool echo_ = true;
+  std::unique_ptr<engine::SettingsStore> store_;
 };
 
 // A fresh temporary directory (removed by the caller).

@@ -1,0 +1,102 @@
+#include "engine/app/Application.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/DevConsole.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/DataDir.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/platform/PublisherSdk.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/Validate.h"
+
+namespace engine {
+
+std::string ResolveContentDir(const std::string& explicitDir, const char* argv0) {
+  if (!explicitDir.empty()) return explicitDir;
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) exe = std::filesystem::absolute(argv0 ? argv0 : "atelier", ec);
+  return (exe.parent_path() / "content").string();
+}
+
+int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
+  CommandLine cmd = CommandLine::Parse(argc, argv);
+  if (cmd.help) {
+    std::printf("%s", CommandLine::Usage().c_str());
+    return ExitCode::kSuccess;
+  }
+  if (!cmd.ok()) {
+    std::fprintf(stderr, "atelier: %s\n\n%s", cmd.error.c_str(), CommandLine::Usage().c_str());
+    return ExitCode::kBadArguments;
+  }
+  if (!cmd.logFile.empty() && !Log::OpenFile(cmd.logFile)) {
+    std::fprintf(stderr, "atelier: --log-file: cannot write '%s'\n", cmd.logFile.c_str());
+    return ExitCode::kBadArguments;
+  }
+
+  AppContext ctx{cmd};
+  ctx.contentDir = ResolveContentDir(cmd.contentDir, argc > 0 ? argv[0] : nullptr);
+  if (cmd.validate) {
+    std::vector<std::string> errors = ValidateContent(ctx.contentDir);
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!errors.empty()) {
+      std::fprintf(stderr, "atelier: %zu content error(s) in %s\n", errors.size(), ctx.contentDir.c_str());
+      return ExitCode::kInvalidContent;
+    }
+    std::printf("content OK: %s\n", ctx.contentDir.c_str());
+    return ExitCode::kSuccess;
+  }
+  // The window front-end comes with the renderer; until then every run is headless.
+  ctx.headless = true;
+
+  ctx.dataDir = DataDir::Resolve(cmd.dataDir);
+  if (!DataDir::Ensure(ctx.dataDir)) {
+    std::fprintf(stderr, "atelier: cannot create the data directory '%s'\n", ctx.dataDir.c_str());
+    return 1;
+  }
+  DataDir::SetCurrent(ctx.dataDir);
+
+  int exitCode = ExitCode::kSuccess;
+  {
+    Engine::Config config;
+    config.fixedFrameTime = ctx.headless ? 1.0f / 60.0f : 0.0f;
+    Engine engine(config);
+    ctx.engine = &engine;
+    ContentDir::SetCurrent(ctx.contentDir);
+    if (cmd.seed) Random::InitState(*cmd.seed);
+
+    std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
+    PlayerPrefs::SetStore(store.get());
+    for (const RemoteOverride& r : cmd.remotes) PublisherSdk::SetRemoteOverride(r.key, r.value);
+
+    bool started = !hooks.start || hooks.start(ctx);
+    if (!started) {
+      exitCode = 1;
+    } else {
+      for (const std::string& option : cmd.devOptions) DevConsole::Run(option);
+      int frames = cmd.frames.value_or(kDefaultHeadlessFrames);
+      for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+        engine.Step();
+        if (hooks.afterFrame) hooks.afterFrame(ctx);
+      }
+      if (hooks.finish) hooks.finish(ctx);
+      exitCode = ctx.exitCode;
+    }
+
+    // The player closes the game.
+    engine.ApplicationQuit();
+    PlayerPrefs::Save();
+    engine.Shutdown();
+    PlayerPrefs::SetStore(nullptr);
+    store.reset();
+  }
+  Log::CloseFile();
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Texture: an RGBA8 picture in memory (a data asset). Pixel (0, 0) is the bottom-left corner, rows
+// go up. Codecs fill it, painting writes into it, sprites show parts of it; the GPU side uploads it
+// again whenever version() has moved.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+enum class FilterMode { Point, Bilinear };
+ATELIER_ENUM(FilterMode)
+enum class TextureWrapMode { Repeat, Clamp };
+ATELIER_ENUM(TextureWrapMode)
+
+class Texture : public Object {
+  ATELIER_OBJECT(Texture, Object)
+ public:
+  Texture() = default;
+  // A picture of the given size filled with `fill`.
+  Texture(int width, int height, Color fill = Color::clear());
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // New size; every pixel becomes `fill`. Negative sizes count as 0.
+  void Resize(int width, int height, Color fill = Color::clear());
+
+  // Writes outside the picture are ignored (a brush at the edge); reads outside clamp to the edge.
+  void SetPixel(int x, int y, Color c);
+  Color GetPixel(int x, int y) const;
+  // Bilinear sample at texture coordinates u, v in 0..1 (wrapped or clamped by wrapMode).
+  Color GetPixelBilinear(float u, float v) const;
+  void Fill(Color c);
+
+  // RGBA8, width × height × 4 bytes, bottom row first.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Replaces the picture; false (nothing changed) when the data is not width × height × 4 bytes.
+  bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+
+  FilterMode filterMode() const { return filterMode_; }
+  void SetFilterMode(FilterMode m) { filterMode_ = m; ++version_; }
+  TextureWrapMode wrapMode() const { return wrapMode_; }
+  void SetWrapMode(TextureWrapMode m) { wrapMode_ = m; ++version_; }
+
+  // Bumped on every change.
+  unsigned version() const { return version_; }
+  // For code that wrote pixels through other means: counts as a change.
+  void Apply() { ++version_; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  FilterMode filterMode_ = FilterMode::Bilinear;
+  TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
+  unsigned version_ = 0;
+};
+
+}  // namespace engine

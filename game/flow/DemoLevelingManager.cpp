@@ -1,0 +1,7 @@
+#include "game/flow/DemoLevelingManager.h"
+
+namespace BaseTemplate::Leveling {
+
+ATELIER_REFLECT(DemoLevelingManager) {}
+
+}  // namespace BaseTemplate::Leveling

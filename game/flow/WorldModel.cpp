@@ -1,0 +1,7 @@
+#include "game/flow/WorldModel.h"
+
+#include "engine/core/Reflection.h"
+
+ATELIER_REFLECT(WorldModel) {
+  b.Field("environment", &WorldModel::environment).Field("levelAmount", &WorldModel::levelAmount);
+}

@@ -1,1 +1,0 @@
-// Framework utilities of the game.
