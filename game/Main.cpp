@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "game/flow/CustomGameManager.h"
+#include "game/flow/DeveloperOptions.h"
 #include "game/flow/DemoLevelingManager.h"
 #include "game/flow/GlobalStateManager.h"
 
@@ -22,6 +23,7 @@ void BuildCodeLevel(engine::Scene& scene) {
 }
 
 bool StartGame(engine::AppContext&) {
+  RegisterDeveloperOptions();
   engine::SceneManager::RegisterBuilder(kCodeLevelScene, BuildCodeLevel);
   engine::SceneManager::SetBuildList({kCodeLevelScene});
   return engine::SceneManager::LoadScene(0);

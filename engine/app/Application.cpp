@@ -10,6 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/data/DataDir.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/input/InputEvents.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Validate.h"
@@ -39,7 +41,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     return ExitCode::kBadArguments;
   }
 
-  AppContext ctx{cmd};
+  AppContext ctx{cmd, "", "", true, nullptr, ExitCode::kSuccess};
   ctx.contentDir = ResolveContentDir(cmd.contentDir, argc > 0 ? argv[0] : nullptr);
   if (cmd.validate) {
     std::vector<std::string> errors = ValidateContent(ctx.contentDir);
@@ -68,6 +70,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     Engine engine(config);
     ctx.engine = &engine;
     ContentDir::SetCurrent(ctx.contentDir);
+    if (cmd.size) Screen::SetSize(cmd.size->width, cmd.size->height);
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
@@ -75,8 +78,13 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     for (const RemoteOverride& r : cmd.remotes) PublisherSdk::SetRemoteOverride(r.key, r.value);
 
     bool started = !hooks.start || hooks.start(ctx);
+    if (started && !cmd.script.empty() && !InputEvents::PlayScriptFile(cmd.script)) {
+      std::fprintf(stderr, "atelier: --script: '%s' cannot be played (see the errors above)\n", cmd.script.c_str());
+      exitCode = ExitCode::kBadArguments;
+      started = false;
+    }
     if (!started) {
-      exitCode = 1;
+      if (exitCode == ExitCode::kSuccess) exitCode = 1;
     } else {
       for (const std::string& option : cmd.devOptions) DevConsole::Run(option);
       int frames = cmd.frames.value_or(kDefaultHeadlessFrames);

@@ -83,6 +83,7 @@ class CustomGameManager : public GameManager {
     return InterstitialDelayFor(moment, _interstitialsSetup);
   }
   int32_t InterstitialsSetup() const { return _interstitialsSetup; }
+  void SetInterstitialsSetup(int32_t setup) { _interstitialsSetup = setup; }
   bool IsRatingAvailable() const { return _isRatingAvailable; }
 
   // Designer fields (no behaviour).
