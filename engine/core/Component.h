@@ -1,8 +1,10 @@
 #pragma once
 // Component: behaviour attached to a game object. Lifecycle, in order: Awake (creation), OnEnable,
 // Start (before its first Update), Update / LateUpdate / FixedUpdate every frame while active and
-// enabled, OnDisable, OnDestroy; OnApplicationQuit when the application closes. Routines and delayed
-// calls by name belong to a component and stop with it.
+// enabled, OnDisable, OnDestroy; OnApplicationQuit when the application closes. A component whose
+// destruction is asked for before its Start never starts. Routines stop when the object is
+// deactivated or the component destroyed (not when it is merely disabled); delayed calls by name
+// stop only with the component's destruction or CancelInvoke.
 #include <string>
 #include <vector>
 

@@ -123,7 +123,9 @@ class Engine {
   void SuspendAwake() { ++awakeSuspended_; }
   void ResumeAwake() { --awakeSuspended_; }
   bool awakeSuspended() const { return awakeSuspended_ > 0; }
-  // Awakens every waiting object of the subtree (Awake, OnEnable for the active ones).
+  // Awakens every waiting object of the subtree (Awake, OnEnable for the active ones). Waiting
+  // objects already count as active for lookups and activeInHierarchy, so an Awake finds the
+  // objects of roots not yet awoken.
   void AwakeTree(GameObject* root);
 
   // ---- application

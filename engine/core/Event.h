@@ -50,9 +50,11 @@ class Event {
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
-  // Keyed subscription: Remove(owner) takes away every handler the owner added.
+  // Keyed subscription: Remove(owner) takes away every handler the owner added (a null owner
+  // removes nothing: RAII subscriptions have none).
   void Add(const void* owner, Handler handler) { Insert(owner, std::move(handler)); }
   void Remove(const void* owner) {
+    if (!owner) return;
     for (auto& e : state_->entries)
       if (e->owner == owner) e->alive = false;
     state_->Sweep();

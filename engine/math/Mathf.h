@@ -2,6 +2,7 @@
 // Scalar helpers shared by the math types and the game.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::Mathf {
 
@@ -9,6 +10,7 @@ inline constexpr float PI = 3.14159265358979323846f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -39,5 +41,38 @@ inline int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
 inline int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
 // Rounds half to even, as the designers' tools do.
 inline int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+
+// Shortest difference between two angles in degrees, in [-180, 180].
+inline float DeltaAngle(float current, float target) {
+  float d = Repeat(target - current, 360.0f);
+  return d > 180.0f ? d - 360.0f : d;
+}
+inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float MoveTowardsAngle(float current, float target, float maxDelta) {
+  float d = DeltaAngle(current, target);
+  if (-maxDelta < d && d < maxDelta) return target;
+  return MoveTowards(current, current + d, maxDelta);
+}
+// Critically damped spring towards target; `velocity` carries over between calls.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                        float maxSpeed = Infinity) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  float omega = 2.0f / smoothTime;
+  float x = omega * deltaTime;
+  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float original = target;
+  float maxChange = maxSpeed * smoothTime;
+  change = Clamp(change, -maxChange, maxChange);
+  target = current - change;
+  float temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * e;
+  float out = target + (change + temp) * e;
+  if ((original - current > 0.0f) == (out > original)) {  // no overshoot
+    out = original;
+    velocity = deltaTime > 0 ? (out - original) / deltaTime : 0.0f;
+  }
+  return out;
+}
 
 }  // namespace engine::Mathf

@@ -30,6 +30,23 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
   return std::acos(d) * Mathf::Rad2Deg;
 }
 
+float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
+  float angle = Angle(from, to);
+  return Dot(axis, Cross(from, to)) < 0.0f ? -angle : angle;
+}
+
+Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
+  float sq = v.sqrMagnitude();
+  if (sq <= maxLength * maxLength) return v;
+  return v * (maxLength / std::sqrt(sq));
+}
+
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime) {
+  return {Mathf::SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime),
+          Mathf::SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime),
+          Mathf::SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime)};
+}
+
 Vector3 Vector3::Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vector3 Vector3::Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 

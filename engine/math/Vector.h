@@ -25,8 +25,25 @@ struct Vector2 {
   static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
   static Vector2 Lerp(Vector2 a, Vector2 b, float t);
   static Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+  static Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+  static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistance) {
+    Vector2 d = target - current;
+    float m = d.magnitude();
+    return m <= maxDistance || m == 0.0f ? target : current + d / m * maxDistance;
+  }
+  // Unsigned angle in degrees.
+  static float Angle(Vector2 from, Vector2 to) {
+    float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    if (denom < 1e-15f) return 0.0f;
+    float c = Dot(from, to) / denom;
+    return std::acos(c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c)) * 57.29578f;
+  }
   static constexpr Vector2 zero() { return {0, 0}; }
   static constexpr Vector2 one() { return {1, 1}; }
+  static constexpr Vector2 up() { return {0, 1}; }
+  static constexpr Vector2 down() { return {0, -1}; }
+  static constexpr Vector2 left() { return {-1, 0}; }
+  static constexpr Vector2 right() { return {1, 0}; }
 };
 inline Vector2 operator*(float s, Vector2 v) { return v * s; }
 
@@ -63,6 +80,12 @@ struct Vector3 {
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
   // Unsigned angle in degrees.
   static float Angle(Vector3 from, Vector3 to);
+  // Angle in degrees, positive when turning clockwise seen from the tip of `axis` (left-handed).
+  static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
+  static Vector3 ClampMagnitude(Vector3 v, float maxLength);
+  static Vector3 Reflect(Vector3 direction, Vector3 normal) { return direction - normal * (2.0f * Dot(normal, direction)); }
+  // Critically damped spring towards target; `velocity` carries over between calls.
+  static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime);
   static Vector3 Min(Vector3 a, Vector3 b);
   static Vector3 Max(Vector3 a, Vector3 b);
   static constexpr Vector3 zero() { return {0, 0, 0}; }

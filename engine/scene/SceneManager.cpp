@@ -1,5 +1,6 @@
 #include "engine/scene/SceneManager.h"
 
+#include <exception>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -150,8 +151,12 @@ Scene* Activate(const Request& r) {
   e.SetActiveScene(scene);  // objects created by the builder land in the new scene
   Errors errors;
   e.SuspendAwake();
-  if (r.builder) r.builder(*scene);
-  else scene_internal::BuildSceneObjects(*r.json, r.path, scene, errors);
+  try {
+    if (r.builder) r.builder(*scene);
+    else scene_internal::BuildSceneObjects(*r.json, r.path, scene, errors);
+  } catch (const std::exception& ex) {
+    errors.Add(r.path, "$", std::string("the scene could not be built: ") + ex.what());
+  }
   e.ResumeAwake();
   if (errors.count() > 0) {
     errors.LogAll();
@@ -297,9 +302,11 @@ std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& pathOrName, Lo
 bool UnloadScene(Scene* scene) {
   Engine& e = Engine::Current();
   if (!e.IsSceneAlive(scene)) return false;
-  e.AtEndOfFrame([scene] {
+  // The handle tells this scene from a later one that might reuse its address.
+  int handle = scene->handle();
+  e.AtEndOfFrame([scene, handle] {
     Engine& en = Engine::Current();
-    if (en.IsSceneAlive(scene)) en.UnloadScene(scene);
+    if (en.IsSceneAlive(scene) && scene->handle() == handle) en.UnloadScene(scene);
   });
   return true;
 }

@@ -71,3 +71,35 @@ TEST(Mathf, Helpers) {
   EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 0.5f), Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 3), Color::white());
 }
+
+TEST(Mathf, AnglesAndSmoothing) {
+  struct Delta {
+    float a, b, d;
+  } deltas[] = {{10, 30, 20}, {350, 10, 20}, {10, 350, -20}, {0, 180, 180}, {720, 90, 90}, {-90, 90, 180}};
+  for (const Delta& c : deltas) EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.d, 1e-4f) << c.a << "→" << c.b;
+  EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360.0f, 1e-4f);
+  EXPECT_NEAR(Mathf::MoveTowardsAngle(350, 10, 5), 355.0f, 1e-4f);
+  EXPECT_NEAR(Mathf::MoveTowardsAngle(350, 10, 50), 10.0f, 1e-4f);
+  // The spring gets there without overshooting and comes to rest.
+  float x = 0, v = 0;
+  float highest = 0;
+  for (int i = 0; i < 300; ++i) {
+    x = Mathf::SmoothDamp(x, 10, v, 0.3f, 1.0f / 60.0f);
+    highest = std::max(highest, x);
+  }
+  EXPECT_NEAR(x, 10.0f, 1e-3f);
+  EXPECT_LE(highest, 10.0f);
+  Vector3 p, vel;
+  for (int i = 0; i < 300; ++i) p = Vector3::SmoothDamp(p, {1, 2, 3}, vel, 0.2f, 1.0f / 60.0f);
+  EXPECT_EQ(p, Vector3(1, 2, 3));
+}
+
+TEST(Vector, AnglesClampsAndReflections) {
+  EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()), 90.0f, 1e-4f);
+  EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::left(), Vector3::up()), -90.0f, 1e-4f);
+  EXPECT_EQ(Vector3::ClampMagnitude({3, 0, 4}, 2.5f), Vector3(1.5f, 0, 2));
+  EXPECT_EQ(Vector3::ClampMagnitude({0.3f, 0, 0.4f}, 2.5f), Vector3(0.3f, 0, 0.4f));
+  EXPECT_EQ(Vector3::Reflect({1, -1, 0}, Vector3::up()), Vector3(1, 1, 0));
+  EXPECT_NEAR(Vector2::Angle(Vector2::up(), Vector2::right()), 90.0f, 1e-4f);
+  EXPECT_EQ(Vector2::MoveTowards({0, 0}, {0, 10}, 4), Vector2(0, 4));
+}
