@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/math/Matrix4x4.h"
+
 namespace engine {
 
 bool Bounds::Contains(Vector3 p) const {
@@ -33,6 +35,14 @@ bool Bounds::IntersectRay(const Ray& ray, float* distance) const {
   }
   if (distance) *distance = tmin;
   return true;
+}
+
+Bounds Bounds::Transformed(const Matrix4x4& m) const {
+  Bounds b;
+  b.center = m.MultiplyPoint3x4(center);
+  for (int r = 0; r < 3; ++r)
+    b.extents[r] = std::fabs(m.m[r][0]) * extents.x + std::fabs(m.m[r][1]) * extents.y + std::fabs(m.m[r][2]) * extents.z;
+  return b;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 namespace engine {
 
+struct Matrix4x4;
+
 struct Bounds {
   Vector3 center;
   Vector3 extents;
@@ -32,6 +34,8 @@ struct Bounds {
   // Slab test; distance is 0 when the origin is inside.
   bool IntersectRay(const Ray& ray, float* distance = nullptr) const;
   bool operator==(const Bounds& o) const { return center == o.center && extents == o.extents; }
+  // The axis-aligned box around this box carried through an affine matrix (local to world).
+  Bounds Transformed(const Matrix4x4& m) const;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // Texture: an RGBA8 picture in memory (a data asset). Pixel (0, 0) is the bottom-left corner, rows
 // go up. Codecs fill it, painting writes into it, sprites show parts of it; the GPU side uploads it
-// again whenever version() has moved.
+// again whenever version() has moved. An RGB24 texture keeps its alpha at 1 (pixels stay RGBA8 in
+// memory) and encodes without alpha.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -15,12 +17,22 @@ ATELIER_ENUM(FilterMode)
 enum class TextureWrapMode { Repeat, Clamp };
 ATELIER_ENUM(TextureWrapMode)
 
+enum class TextureFormat { RGBA32, RGB24 };
+ATELIER_ENUM(TextureFormat)
+
+struct Rect;
+
 class Texture : public Object {
   ATELIER_OBJECT(Texture, Object)
  public:
   Texture() = default;
   // A picture of the given size filled with `fill`.
   Texture(int width, int height, Color fill = Color::clear());
+  Texture(int width, int height, TextureFormat format, Color fill = Color::clear());
+
+  TextureFormat format() const { return format_; }
+  // RGB24 sets every alpha to 1.
+  void SetFormat(TextureFormat format);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -44,6 +56,23 @@ class Texture : public Object {
   TextureWrapMode wrapMode() const { return wrapMode_; }
   void SetWrapMode(TextureWrapMode m) { wrapMode_ = m; ++version_; }
 
+  // ---- image files (engine/render/ImageCodec.cpp)
+  // PNG bytes (RGB or RGBA after the format); empty on failure.
+  std::vector<std::uint8_t> EncodeToPNG() const;
+  // JPEG bytes, quality 1..100; empty on failure.
+  std::vector<std::uint8_t> EncodeToJPG(int quality = 75) const;
+  // Replaces the picture with a decoded PNG or JPEG (told apart by their signatures). On failure
+  // the texture is unchanged and `error` says why; nothing is logged.
+  bool LoadImage(const std::uint8_t* data, size_t size, std::string* error = nullptr);
+  bool LoadImage(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr) {
+    return LoadImage(bytes.data(), bytes.size(), error);
+  }
+
+  // Copies `source` (pixels of the active render target, RenderTexture::active(); the screen when
+  // none) to (destX, destY) of this texture. Parts outside either picture are skipped. False when
+  // the backend cannot read.
+  bool ReadPixels(const Rect& source, int destX, int destY);
+
   // Bumped on every change.
   unsigned version() const { return version_; }
   // For code that wrote pixels through other means: counts as a change.
@@ -52,6 +81,7 @@ class Texture : public Object {
  private:
   int width_ = 0, height_ = 0;
   std::vector<std::uint8_t> pixels_;
+  TextureFormat format_ = TextureFormat::RGBA32;
   FilterMode filterMode_ = FilterMode::Bilinear;
   TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
   unsigned version_ = 0;

@@ -23,7 +23,7 @@ CanvasGroup::State CanvasGroup::Evaluate(const GameObject* go) {
     bool stop = false;
     for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
       if (!cg->enabled()) continue;
-      s.alpha *= cg->alpha_;
+      s.alpha *= std::clamp(cg->alpha_, 0.0f, 1.0f);
       s.interactable = s.interactable && cg->interactable_;
       s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts_;
       stop = stop || cg->ignoreParentGroups_;
@@ -36,13 +36,17 @@ CanvasGroup::State CanvasGroup::Evaluate(const GameObject* go) {
 CanvasGroup::State CanvasGroup::Combine(const GameObject* go, State parent) {
   State own;
   bool ignore = false;
-  for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
-    own.alpha *= cg->alpha_;
+  bool any = false;
+  for (auto& comp : go->components()) {
+    auto* cg = dynamic_cast<CanvasGroup*>(comp.get());
+    if (!cg || !cg->enabled()) continue;
+    any = true;
+    own.alpha *= std::clamp(cg->alpha_, 0.0f, 1.0f);
     own.interactable = own.interactable && cg->interactable_;
     own.blocksRaycasts = own.blocksRaycasts && cg->blocksRaycasts_;
     ignore = ignore || cg->ignoreParentGroups_;
   }
+  if (!any) return parent;
   if (ignore) return own;
   return {own.alpha * parent.alpha, own.interactable && parent.interactable, own.blocksRaycasts && parent.blocksRaycasts};
 }

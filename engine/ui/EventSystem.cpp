@@ -41,9 +41,9 @@ bool Execute(GameObject* go, F&& call) {
 }
 
 template <class H, class F>
-GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
-  GameObject* target = GetEventHandler<H>(go);
-  if (target) Execute<H>(target, call);
+Ref<GameObject> ExecuteHierarchy(GameObject* go, F&& call) {
+  Ref<GameObject> target(GetEventHandler<H>(go));
+  if (target) Execute<H>(target.get(), call);
   return target;
 }
 
@@ -74,11 +74,13 @@ void EnterExit(PointerEventData& d, GameObject* target) {
   GameObject* old = d.pointerEnter.get();
   if (old == target) return;
   GameObject* common = (old && target) ? CommonRoot(old, target) : nullptr;
-  for (GameObject* g = old; g && g != common; g = g->ParentObject())
-    Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
-  d.pointerEnter.Reset(target);
-  for (GameObject* g = target; g && g != common; g = g->ParentObject())
-    Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
+  // Chains taken before any handler runs (a handler may destroy objects at once).
+  std::vector<Ref<GameObject>> leaving, entering;
+  for (GameObject* g = old; g && g != common; g = g->ParentObject()) leaving.emplace_back(g);
+  for (GameObject* g = target; g && g != common; g = g->ParentObject()) entering.emplace_back(g);
+  for (auto& g : leaving) Execute<IPointerExitHandler>(g.get(), [&](IPointerExitHandler& h) { h.OnPointerExit(d); });
+  d.pointerEnter = entering.empty() ? Ref<GameObject>() : entering.front();
+  for (auto& g : entering) Execute<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
 }
 
 struct RawPointer {
@@ -97,10 +99,11 @@ void UIModule::ProcessPointers() {
   for (const auto& c : in.fingers) raw.push_back({c.id, c.position, c.began, c.ended || c.canceled, c.held});
   if (in.mouse.used) raw.push_back({-1, in.mouse.position, in.mouse.down[0], in.mouse.up[0], in.mouse.held[0]});
 
-  std::vector<UIDrawItem> list = UISystem::BuildDrawList();
   float now = Time::unscaledTime();
 
   for (const RawPointer& r : raw) {
+    // Built per pointer: handlers of the previous one may have changed or destroyed UI.
+    std::vector<UIDrawItem> list = UISystem::BuildDrawList();
     Pointer& p = pointers[r.id];
     PointerEventData& d = p.data;
     d.pointerId = r.id;
@@ -108,7 +111,9 @@ void UIModule::ProcessPointers() {
     p.fresh = false;
     d.position = r.position;
     d.pointerCurrentRaycast = FirstHit(list, r.position);
-    GameObject* over = d.pointerCurrentRaycast.gameObject.get();
+    // Read again after every call out: a handler may destroy what is under the pointer at once.
+    Ref<GameObject> hit = d.pointerCurrentRaycast.gameObject;
+    auto over = [&hit] { return hit.get(); };
 
     if (r.pressed) {
       d.eligibleForClick = true;
@@ -117,20 +122,20 @@ void UIModule::ProcessPointers() {
       d.useDragThreshold = true;
       d.pressPosition = d.position;
       d.pointerPressRaycast = d.pointerCurrentRaycast;
-      EnterExit(d, over);
+      EnterExit(d, over());
       // Pressing something that cannot be selected drops the selection.
-      if (GetEventHandler<ISelectHandler>(over) != selected.get()) EventSystem::SetSelectedGameObject(nullptr);
-      GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-      if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
-      d.pointerPress.Reset(pressed);
-      d.rawPointerPress.Reset(over);
+      if (GetEventHandler<ISelectHandler>(over()) != selected.get()) EventSystem::SetSelectedGameObject(nullptr);
+      Ref<GameObject> pressed = ExecuteHierarchy<IPointerDownHandler>(over(), [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+      if (!pressed) pressed.Reset(GetEventHandler<IPointerClickHandler>(over()));
+      d.pointerPress = pressed;
+      d.rawPointerPress.Reset(over());
       d.clickTime = now;
-      d.pointerDrag.Reset(GetEventHandler<IDragHandler>(over));
+      d.pointerDrag.Reset(GetEventHandler<IDragHandler>(over()));
     }
 
     if (r.released) {
       Execute<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-      GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
+      GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over());
       if (d.pointerPress && d.pointerPress.get() == clickHandler && d.eligibleForClick) {
         ++d.clickCount;
         Execute<IPointerClickHandler>(d.pointerPress.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
@@ -142,11 +147,11 @@ void UIModule::ProcessPointers() {
       d.dragging = false;
       d.pointerDrag.Reset();
       // A lifted finger leaves; the mouse stays where it is.
-      EnterExit(d, r.id >= 0 ? nullptr : over);
+      EnterExit(d, r.id >= 0 ? nullptr : over());
       continue;
     }
 
-    if (r.id < 0 || r.held) EnterExit(d, over);
+    if (r.id < 0 || r.held) EnterExit(d, over());
     if (!r.held || !d.pointerDrag || !d.IsPointerMoving()) continue;
     if (!d.dragging) {
       float threshold = static_cast<float>(dragThreshold);
@@ -178,8 +183,8 @@ void UIModule::ProcessPointers() {
   if (in.mouse.used && in.scroll.sqrMagnitude() > 0) {
     Pointer& p = pointers[-1];
     p.data.scrollDelta = in.scroll;
-    GameObject* over = FirstHit(list, in.mouse.position).gameObject.get();
-    ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(p.data); });
+    Ref<GameObject> over = FirstHit(UISystem::BuildDrawList(), in.mouse.position).gameObject;
+    ExecuteHierarchy<IScrollHandler>(over.get(), [&](IScrollHandler& h) { h.OnScroll(p.data); });
     p.data.scrollDelta = {};
   }
 }

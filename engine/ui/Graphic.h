@@ -37,6 +37,8 @@ class Graphic : public Component {
   void Awake() override;
 
  protected:
+  Graphic() = default;  // a base: scenes add an Image or a text label
+
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   Color tint_ = Color::white();

@@ -24,7 +24,7 @@ ATELIER_REFLECT_ENUM(FillMethod) {
 
 ATELIER_REFLECT(Image) {
   b.Field("sprite", &Image::sprite_)
-      .Field("type", &Image::type_)
+      .Field("imageType", &Image::type_)  // "type" is the scene files' component type
       .Field("preserveAspect", &Image::preserveAspect_)
       .Field("fillMethod", &Image::fillMethod_)
       .Field("fillAmount", &Image::fillAmount_)
@@ -103,7 +103,7 @@ std::vector<Vector2> Image::fillShape() const {
     return std::vector<Vector2>{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
   };
   if (type_ != ImageType::Filled) return quad(0, 0, 1, 1);
-  float f = fillAmount_;
+  float f = Mathf::Clamp01(fillAmount_);  // scene files may hold any number
   if (f <= 0) return {};
   int o = fillOrigin_;
   switch (fillMethod_) {

@@ -2,6 +2,7 @@
 // Image: draws a sprite (or a plain quad of its colour without one) in its rect. Filled images show
 // only a part, from fillAmount 0 (nothing) to 1 (all), cut horizontally, vertically or radially
 // around a corner, an edge's middle or the centre; fillShape() gives that part as a polygon.
+// Scene files name the image type "imageType" ("type" is the component's own type there).
 #include <vector>
 
 #include "engine/core/Ref.h"

@@ -1,7 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"

@@ -42,6 +42,8 @@ class LayoutGroup : public Component {
   void OnEnable() override { lastSignature = 0; }
 
  protected:
+  LayoutGroup() = default;  // a base: scenes add a horizontal, vertical or grid group
+
   // Offset from the top (vertical) or left edge that aligns content of `requiredSpace` (padding
   // excluded) in the rect.
   float StartOffset(int axis, float requiredSpace) const;

@@ -33,6 +33,8 @@ class TextLabel : public Graphic {
   float PreferredSize(int axis) const override;
 
  protected:
+  TextLabel() = default;  // a base: scenes add a Text or a LabelText
+
   std::string text_;
   float fontSize_ = 14;
   TextAnchor alignment_ = TextAnchor::UpperLeft;

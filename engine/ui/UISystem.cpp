@@ -47,13 +47,15 @@ void UpdateCanvases() {
   std::vector<RectTransform*> roots;
   Engine::Current().ForEachRoot([&](GameObject* root) {
     root->Walk(false, [&](GameObject* go) {
-      for (Canvas* c : go->GetComponents<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) {
+      auto* rt = dynamic_cast<RectTransform*>(go->transform());
+      if (!rt) return true;  // UI lives under rect transforms only
+      for (auto& comp : go->components())
+        if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled() && c->isRootCanvas()) {
           c->ApplyScreenSize();
-          if (RectTransform* rt = c->rectTransform()) roots.push_back(rt);
+          roots.push_back(rt);
           break;
         }
-      if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) rt->SyncPose();
+      rt->SyncPose();
       return true;
     });
   });
@@ -78,36 +80,42 @@ struct Batch {
 
 void Visit(GameObject* go, int batch, CanvasGroup::State groups, bool clipped, Rect clip, std::vector<Batch>& batches) {
   if (!go->activeInHierarchy()) return;
-  for (Canvas* c : go->GetComponents<Canvas>()) {
+  // One pass over the components (no lists built: this runs for every object, every frame).
+  Canvas* canvas = nullptr;
+  Mask* mask = nullptr;
+  bool clips = false, hasGraphic = false;
+  for (auto& comp : go->components()) {
+    Component* c = comp.get();
     if (!c->enabled()) continue;
-    if (batch < 0 || c->overrideSorting()) {
-      batches.push_back({c, c->sortingOrder(), {}});
-      batch = static_cast<int>(batches.size()) - 1;
-    }
-    break;
+    if (!canvas)
+      if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
+    if (auto* m = dynamic_cast<Mask*>(c)) mask = m, clips = true;
+    else if (dynamic_cast<RectMask2D*>(c)) clips = true;
+    else if (dynamic_cast<Graphic*>(c)) hasGraphic = true;
+  }
+  if (canvas && (batch < 0 || canvas->overrideSorting())) {
+    batches.push_back({canvas, canvas->sortingOrder(), {}});
+    batch = static_cast<int>(batches.size()) - 1;
   }
   groups = CanvasGroup::Combine(go, groups);
   if (batch >= 0) {
-    Mask* mask = nullptr;
-    for (Mask* m : go->GetComponents<Mask>())
-      if (m->enabled()) mask = m;
-    for (Graphic* g : go->GetComponents<Graphic>()) {
-      if (!g->enabled()) continue;
-      UIDrawItem item;
-      item.graphic = g;
-      item.canvas = batches[static_cast<size_t>(batch)].canvas;
-      item.groupAlpha = groups.alpha;
-      Color c = g->color() * g->tint();
-      c.a *= groups.alpha;
-      item.color = c;
-      item.clipped = clipped;
-      item.clipRect = clip;
-      item.maskOnly = mask && !mask->showMaskGraphic();
-      item.blocksRaycasts = groups.blocksRaycasts;
-      batches[static_cast<size_t>(batch)].items.push_back(item);
-    }
-    bool clips = mask != nullptr;
-    for (RectMask2D* m : go->GetComponents<RectMask2D>()) clips = clips || m->enabled();
+    if (hasGraphic)
+      for (auto& comp : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(comp.get());
+        if (!g || !g->enabled()) continue;
+        UIDrawItem item;
+        item.graphic = g;
+        item.canvas = batches[static_cast<size_t>(batch)].canvas;
+        item.groupAlpha = groups.alpha;
+        Color c = g->color() * g->tint();
+        c.a *= groups.alpha;
+        item.color = c;
+        item.clipped = clipped;
+        item.clipRect = clip;
+        item.maskOnly = mask && !mask->showMaskGraphic();
+        item.blocksRaycasts = groups.blocksRaycasts;
+        batches[static_cast<size_t>(batch)].items.push_back(item);
+      }
     if (clips)
       if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
         Rect r = rt->screenRect();

@@ -33,6 +33,11 @@ struct Field {
     field->onValueChanged.Add(this, [this](const std::string& s) { changes.push_back(s); });
     field->onEndEdit.Add(this, [this](const std::string& s) { ends.push_back(s); });
   }
+  // The field outlives us (its edit ends when the world shuts down).
+  ~Field() {
+    field->onValueChanged.Remove(this);
+    field->onEndEdit.Remove(this);
+  }
 };
 
 void Type(UITestScene& w, const std::string& text) {

@@ -236,3 +236,19 @@ TEST(EventSystem, ButtonRunsItsDesignerBoundCalls) {
   EXPECT_TRUE(w.log().Has(LogLevel::Error, "Button \"Play\" onClick: \"Receiver\" (ClickTarget) has no operation \"Pong\""))
       << w.log().Dump();
 }
+
+TEST(EventSystem, HandlersMayDestroyWhatWasPressed) {
+  UITestScene w;
+  Image* img = w.Panel("Once", nullptr, {}, {300, 300});
+  auto* b = img->gameObject()->AddComponent<Button>();
+  GameObject* go = img->gameObject();
+  b->onClick.Add(&w, [go] { Object::DestroyImmediate(go); });
+  InputEvents::PointerDown(UITestScene::Px({0, 0}));
+  InputEvents::MouseMove(UITestScene::Px({0, 0}));
+  w.Frame();
+  InputEvents::PointerUp();
+  w.Frame();
+  w.Frame();
+  EXPECT_TRUE(EventSystem::RaycastAll(UITestScene::Px({0, 0})).empty());
+  EXPECT_FALSE(EventSystem::IsPointerOverGameObject());
+}

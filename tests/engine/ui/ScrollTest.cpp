@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
@@ -166,4 +169,43 @@ TEST(ScrollRect, InertiaKeepsGlidingAfterRelease) {
   EXPECT_GT(v.content->anchoredPosition().y, released);
   w.Seconds(5);
   EXPECT_NEAR(v.scroll->velocity().y, 0, 1e-6f);
+}
+
+TEST(ScrollRect, HorizontalRowOfCellsScrolledByItsBar) {
+  // An item row: cells in a horizontal layout, the row's width set from the cells, the bar placed.
+  UITestScene w;
+  Image* view = w.Panel("Row view", nullptr, {}, {600, 200});
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->SetVertical(false);
+  RectTransform* content = w.Rect("Content", view->transform(), {}, {0, 0});
+  content->SetAnchors({0, 0}, {0, 1});
+  content->SetPivot({0, 0.5f});
+  content->SetAnchoredPosition({});
+  auto* row = content->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  row->SetPadding({10, 10, 0, 0});
+  row->SetSpacing(20);
+  scroll->SetContent(content);
+  auto* bar = w.Panel("Bar", nullptr, {0, -150}, {600, 20})->gameObject()->AddComponent<Scrollbar>();
+  RectTransform* handle = w.Panel("Handle", bar->transform(), {}, {0, 0})->rectTransform();
+  bar->SetHandleRect(handle);
+  scroll->SetHorizontalScrollbar(bar);
+  for (int i = 0; i < 8; ++i) w.Rect("Cell", content, {}, {150, 150});
+
+  LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+  float width = 150 * 8 + 20 * 7 + 10 + 10;
+  content->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
+  bar->SetValue(1);
+  EXPECT_NEAR(content->anchoredPosition().x, -(width - 600), 1e-3f);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1, 1e-5f);
+  bar->SetValue(0.5f);
+  EXPECT_NEAR(content->anchoredPosition().x, -(width - 600) * 0.5f, 1e-3f);
+  w.Frame();
+  EXPECT_NEAR(bar->size(), 600 / width, 1e-5f);
+  EXPECT_NEAR(bar->value(), 0.5f, 1e-5f);
+
+  // Dragging the bar's handle to the right scrolls to the end.
+  Rect h = handle->screenRect();
+  w.Drag(h.center(), h.center() + Vector2{400, 0}, 5);
+  EXPECT_NEAR(bar->value(), 1, 1e-5f);
+  EXPECT_NEAR(content->anchoredPosition().x, -(width - 600), 1e-3f);
 }
