@@ -1,31 +1,14 @@
-// Atelier: the game's entry point. The engine's application runs the frame loop; the game plugs in
-// its scenes here.
+// Atelier: the game's entry point. The engine's application runs the frame loop over the content
+// folder; the game starts in the boot scene (build index 0), which loads the level of the stored
+// progress.
 #include "engine/app/Application.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "game/flow/CustomGameManager.h"
 #include "game/flow/DeveloperOptions.h"
-#include "game/flow/DemoLevelingManager.h"
-#include "game/flow/GlobalStateManager.h"
 
 namespace {
 
-constexpr const char* kCodeLevelScene = "scenes/Level.code";
-
-// A level scene assembled in code: the spine of a level (leveling manager, state manager, game
-// manager), for runs without scene files.
-void BuildCodeLevel(engine::Scene& scene) {
-  using engine::GameObject;
-  GameObject::CreateInScene("LevelingManager", &scene)->AddComponent<BaseTemplate::Leveling::DemoLevelingManager>();
-  GameObject::CreateInScene("GlobalStateManager", &scene)->AddComponent<GlobalStateManager>();
-  GameObject::CreateInScene("GameManager", &scene)->AddComponent<CustomGameManager>();
-}
-
 bool StartGame(engine::AppContext&) {
   RegisterDeveloperOptions();
-  engine::SceneManager::RegisterBuilder(kCodeLevelScene, BuildCodeLevel);
-  engine::SceneManager::SetBuildList({kCodeLevelScene});
   return engine::SceneManager::LoadScene(0);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/core/Reflection.h"
 
 ATELIER_REFLECT(MilestoneModel) {
-  b.Field("defaultEnvironment", &MilestoneModel::defaultEnvironment).Field("worlds", &MilestoneModel::worlds);
+  b.Field("defaultEnvironment", &MilestoneModel::defaultEnvironment)
+      .Field("worlds", &MilestoneModel::worlds)
+      .Field("milestoneStateParameters", &MilestoneModel::milestoneStateParameters);
 }
 
 void MilestoneModel::Init() {
@@ -35,4 +37,10 @@ WorldModel* MilestoneModel::GetNextWorldModelForLevel(int level) const {
   WorldModel* world = GetWorldModelForLevel(level);
   if (!world || m_TotalLevels == 0) return nullptr;
   return GetWorldModelForLevel((world->endLevel + 1) % m_TotalLevels);
+}
+
+const MilestoneItemParameters* MilestoneModel::GetItemParameters(MilestoneItemState state) const {
+  for (const MilestoneStateParameters& p : milestoneStateParameters)
+    if (p.state == state) return &p.itemParameters;
+  return nullptr;
 }

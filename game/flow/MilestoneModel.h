@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "game/flow/MilestoneStateParameters.h"
 #include "game/flow/WorldModel.h"
 
 class MilestoneModel : public engine::Object {
@@ -20,11 +21,14 @@ class MilestoneModel : public engine::Object {
   // The world after the level's world (the first one after the last).
   WorldModel* GetNextWorldModelForLevel(int level) const;
   int TotalLevelCount() const { return m_TotalLevels; }
+  // The look of the world-progress bar's items in a state (the first entry for it); null when the
+  // model has none.
+  const MilestoneItemParameters* GetItemParameters(MilestoneItemState state) const;
 
-  // Designer fields. The per-state display parameters of the milestone views join them with the
-  // main menu's world-progress bar.
+  // Designer fields.
   engine::Ref<engine::GameObject> defaultEnvironment;
   std::vector<engine::Ref<WorldModel>> worlds;
+  std::vector<MilestoneStateParameters> milestoneStateParameters;
 
  private:
   int m_TotalLevels = 0;

@@ -3,5 +3,7 @@
 #include "engine/core/Reflection.h"
 
 ATELIER_REFLECT(WorldModel) {
-  b.Field("environment", &WorldModel::environment).Field("levelAmount", &WorldModel::levelAmount);
+  b.Field("worldIcon", &WorldModel::worldIcon)
+      .Field("environment", &WorldModel::environment)
+      .Field("levelAmount", &WorldModel::levelAmount);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 
 class WorldModel : public engine::Object {
   ATELIER_OBJECT(WorldModel, engine::Object)
@@ -11,7 +12,8 @@ class WorldModel : public engine::Object {
   // Whether the assigned range holds the level.
   bool Contains(int level) const { return level >= startLevel && level <= endLevel; }
 
-  // Designer fields. The world's icon sprite joins them once the renderer has sprites.
+  // Designer fields.
+  engine::Ref<engine::Sprite> worldIcon;  // shown by the main menu's world-progress bar
   engine::Ref<engine::GameObject> environment;  // template of the stage environment
   int levelAmount = 0;
 

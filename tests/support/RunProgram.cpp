@@ -1,11 +1,14 @@
 #include "tests/support/RunProgram.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 
@@ -38,6 +41,24 @@ ProgramResult RunAtelier(const std::vector<std::string>& args) {
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }
+
+int StoredInt(const std::string& db, const std::string& key) {
+  sqlite3* h = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return value;
+}
+
+TempDir::TempDir() : path(MakeTempDir("atelier-program")) {}
+TempDir::~TempDir() { RemoveTree(path); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -13,6 +13,16 @@ struct ProgramResult {
 // Runs build/atelier with the arguments and waits for it.
 ProgramResult RunAtelier(const std::vector<std::string>& args);
 std::string ReadFile(const std::string& path);
+// Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
+int StoredInt(const std::string& db, const std::string& key);
+// A fresh temporary directory removed when it goes out of scope.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+};
 void WriteFile(const std::string& path, const std::string& text);
 
 }  // namespace atelier::test

@@ -12,27 +12,6 @@ using namespace atelier::test;
 
 namespace {
 
-struct TempDir {
-  std::string path = MakeTempDir("atelier-program");
-  ~TempDir() { RemoveTree(path); }
-};
-
-// Integer stored under `key` in settings.db, or -1 when absent.
-int StoredInt(const std::string& db, const std::string& key) {
-  sqlite3* h = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = 'int'", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(h);
-  return value;
-}
-
 int CountCorruptFiles(const std::string& dir) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator(dir))
@@ -77,7 +56,7 @@ TEST(Program, GarbageOrTruncatedStoreIsMovedAsideAndTheGameStartsFresh) {
     std::string db = d.path + "/settings.db";
     if (truncated) {
       // A real store with progress, then cut in half.
-      ASSERT_EQ(RunAtelier({"--headless", "--data", d.path, "--frames", "5"}).exitCode, 0);
+      ASSERT_EQ(RunAtelier({"--headless", "--data", d.path, "--frames", "30"}).exitCode, 0);
       sqlite3* h = nullptr;
       ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
       sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
@@ -94,7 +73,8 @@ TEST(Program, GarbageOrTruncatedStoreIsMovedAsideAndTheGameStartsFresh) {
     } else {
       WriteFile(db, std::string("this is not a database\n") + std::string(5000, '\x17'));
     }
-    ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "5"});
+    // Enough frames for the boot to reach the first level scene.
+    ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "30"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("settings.db"), std::string::npos) << r.output;
