@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/app/DevConsole.h"
+#include "engine/app/Headless.h"
+#include "engine/app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,8 +55,9 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     std::printf("content OK: %s\n", ctx.contentDir.c_str());
     return ExitCode::kSuccess;
   }
-  // The window front-end comes with the renderer; until then every run is headless.
-  ctx.headless = true;
+  // Without a display there is no window to open: the run is headless.
+  ctx.headless = cmd.headless || !HasDisplay();
+  if (!cmd.headless && ctx.headless) Log::Info("no display (DISPLAY, WAYLAND_DISPLAY): running headless");
 
   ctx.dataDir = DataDir::Resolve(cmd.dataDir);
   if (!DataDir::Ensure(ctx.dataDir)) {
@@ -65,12 +68,26 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
 
   int exitCode = ExitCode::kSuccess;
   {
+    // Outlives the engine: the GL backend's objects go before the window and context.
+    std::unique_ptr<FrontEnd> frontEnd;
     Engine::Config config;
     config.fixedFrameTime = ctx.headless ? 1.0f / 60.0f : 0.0f;
     Engine engine(config);
     ctx.engine = &engine;
     ContentDir::SetCurrent(ctx.contentDir);
-    if (cmd.size) Screen::SetSize(cmd.size->width, cmd.size->height);
+    FrontEndOptions view;
+    if (cmd.size) view.width = cmd.size->width, view.height = cmd.size->height;
+    Screen::SetSize(view.width, view.height);
+    if (!ctx.headless) {
+      std::string error;
+      frontEnd = OpenWindow(view, &error);
+      if (!frontEnd) {
+        Log::Warning("window: cannot open one (" + error + "); running headless");
+        ctx.headless = true;
+        engine.SetFixedFrameTime(1.0f / 60.0f);
+      }
+    }
+    if (!frontEnd) frontEnd = OpenHeadless(view);
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
@@ -87,13 +104,20 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       if (exitCode == ExitCode::kSuccess) exitCode = 1;
     } else {
       for (const std::string& option : cmd.devOptions) DevConsole::Run(option);
-      int frames = cmd.frames.value_or(kDefaultHeadlessFrames);
-      for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+      // A window runs until it is closed (or for --frames); a headless run for a fixed count.
+      const bool endless = !ctx.headless && !cmd.frames;
+      const int frames = cmd.frames.value_or(kDefaultHeadlessFrames);
+      for (int i = 0; (endless || i < frames) && !engine.quitRequested(); ++i) {
+        frontEnd->PollEvents();
+        if (engine.quitRequested()) break;
         engine.Step();
         if (hooks.afterFrame) hooks.afterFrame(ctx);
+        frontEnd->Present();
       }
       if (hooks.finish) hooks.finish(ctx);
       exitCode = ctx.exitCode;
+      if (!cmd.screenshot.empty() && !frontEnd->SaveScreenshot(cmd.screenshot) && exitCode == ExitCode::kSuccess)
+        exitCode = 1;
     }
 
     // The player closes the game.

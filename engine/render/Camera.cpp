@@ -36,7 +36,10 @@ ATELIER_REFLECT(Camera) {
 }
 
 Camera::Camera() = default;
-Camera::~Camera() = default;
+// Also here: a component deleted without its OnDisable must not stay listed.
+Camera::~Camera() {
+  if (internal::RenderModule* m = internal::RenderModule::Find()) std::erase(m->cameras, this);
+}
 
 void Camera::OnEnable() { internal::RenderModule::Get().cameras.push_back(this); }
 

@@ -98,6 +98,7 @@ class Camera : public Component {
   // whether or not the camera is enabled.
   void Render();
 
+  // Register with the render phase and Camera::main.
   void OnEnable() override;
   void OnDisable() override;
 

@@ -6,7 +6,8 @@
 //
 // glTF is right-handed (+y up, +z forward, +x left of the viewer); the engine is left-handed: x is
 // mirrored on load (positions, normals, deltas, bind poses) and triangle windings are reversed, so
-// a model exported facing +z faces +z here too.
+// a model exported facing +z faces +z here too. Texture coordinates: glTF's v runs down the image,
+// the engine's up, so v becomes 1 - v.
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/RuntimeAssets.h"
+#include "engine/render/internal/VertexMath.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ void Mesh::CopyFrom(const Mesh& o) {
   uv_ = o.uv_;
   subMeshes_ = o.subMeshes_;
   blendShapes_ = o.blendShapes_;
-  sparse_ = o.sparse_;
+  packed_ = o.packed_;
   boneWeights_ = o.boneWeights_;
   bindposes_ = o.bindposes_;
   boneNames_ = o.boneNames_;
@@ -47,7 +48,7 @@ void Mesh::Clear() {
   uv_.clear();
   subMeshes_.clear();
   blendShapes_.clear();
-  sparse_.clear();
+  packed_.clear();
   boneWeights_.clear();
   bindposes_.clear();
   boneNames_.clear();
@@ -172,29 +173,63 @@ bool Mesh::AddBlendShape(std::string shapeName, std::vector<Vector3> deltaVertic
     return false;
   }
   blendShapes_.push_back({std::move(shapeName), std::move(deltaVertices), std::move(deltaNormals)});
-  sparse_.emplace_back();
+  packed_.emplace_back();
   BuildSparse(blendShapes_.size() - 1);
   Touch();
   return true;
 }
 
 void Mesh::BuildSparse(size_t shape) {
+  // Gaps of fewer untouched vertices than this stay inside a run: adding a few zeros is cheaper
+  // than starting another run.
+  constexpr size_t kMaxGap = 8;
   const BlendShape& s = blendShapes_[shape];
-  std::vector<ShapeDelta>& out = sparse_[shape];
-  out.clear();
-  const Vector3 zero = Vector3::zero();
-  for (size_t i = 0; i < s.deltaVertices.size(); ++i) {
-    Vector3 dv = s.deltaVertices[i];
-    Vector3 dn = s.deltaNormals.empty() ? zero : s.deltaNormals[i];
-    if (dv.x == 0 && dv.y == 0 && dv.z == 0 && dn.x == 0 && dn.y == 0 && dn.z == 0) continue;
-    out.push_back({static_cast<int>(i), dv, dn});
+  PackedShape& out = packed_[shape];
+  out = {};
+  const size_t n = s.deltaVertices.size();
+  const bool withNormals = !s.deltaNormals.empty();
+  auto moves = [&](size_t i) {
+    const Vector3& dv = s.deltaVertices[i];
+    if (dv.x != 0 || dv.y != 0 || dv.z != 0) return true;
+    if (!withNormals) return false;
+    const Vector3& dn = s.deltaNormals[i];
+    return dn.x != 0 || dn.y != 0 || dn.z != 0;
+  };
+  bool anyNormal = false;
+  size_t i = 0;
+  while (i < n) {
+    if (!moves(i)) {
+      ++i;
+      continue;
+    }
+    size_t start = i, end = i + 1, gap = 0;
+    for (size_t j = i + 1; j < n && gap < kMaxGap; ++j) {
+      if (moves(j)) {
+        end = j + 1;
+        gap = 0;
+      } else {
+        ++gap;
+      }
+    }
+    out.spans.push_back({static_cast<int>(start), static_cast<int>(end - start), static_cast<int>(out.positions.size() / 3)});
+    for (size_t k = start; k < end; ++k) {
+      const Vector3& dv = s.deltaVertices[k];
+      out.positions.insert(out.positions.end(), {dv.x, dv.y, dv.z});
+      Vector3 dn = withNormals ? s.deltaNormals[k] : Vector3::zero();
+      out.normals.insert(out.normals.end(), {dn.x, dn.y, dn.z});
+      anyNormal = anyNormal || dn.x != 0 || dn.y != 0 || dn.z != 0;
+    }
+    i = end;
   }
-  out.shrink_to_fit();
+  if (!anyNormal) out.normals.clear();
+  out.spans.shrink_to_fit();
+  out.positions.shrink_to_fit();
+  out.normals.shrink_to_fit();
 }
 
 void Mesh::ClearBlendShapes() {
   blendShapes_.clear();
-  sparse_.clear();
+  packed_.clear();
   Touch();
 }
 
@@ -232,12 +267,11 @@ void Mesh::RecalculateBounds() {
     bounds_ = {};
     return;
   }
-  Vector3 mn = vertices_[0], mx = vertices_[0];
-  for (const Vector3& v : vertices_) {
-    mn = Vector3::Min(mn, v);
-    mx = Vector3::Max(mx, v);
-  }
-  bounds_.SetMinMax(mn, mx);
+  static_assert(sizeof(Vector3) == 3 * sizeof(float), "vertices are packed floats");
+  const float* p = &vertices_[0].x;
+  float mn[3] = {p[0], p[1], p[2]}, mx[3] = {p[0], p[1], p[2]};
+  internal::GrowMinMax(p, vertices_.size(), mn, mx);
+  bounds_.SetMinMax({mn[0], mn[1], mn[2]}, {mx[0], mx[1], mx[2]});
 }
 
 void Mesh::RecalculateNormals() {

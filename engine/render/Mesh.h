@@ -120,11 +120,17 @@ class Mesh : public Object {
   void CopyFrom(const Mesh& other);
   void BuildSparse(size_t shape);
 
-  // A shape as the bake reads it: only the vertices it moves.
-  struct ShapeDelta {
-    int vertex;
-    Vector3 position;
-    Vector3 normal;
+  // A shape as the bake reads it: runs of vertices it moves, with their deltas packed as floats
+  // (x, y, z per vertex), so the bake adds contiguous arrays.
+  struct ShapeSpan {
+    int start;   // first vertex
+    int count;   // vertices
+    int offset;  // into the packed deltas, in vertices
+  };
+  struct PackedShape {
+    std::vector<ShapeSpan> spans;
+    std::vector<float> positions;
+    std::vector<float> normals;  // empty when the shape moves no normal
   };
 
   std::vector<Vector3> vertices_;
@@ -135,7 +141,7 @@ class Mesh : public Object {
   std::vector<BoneWeight> boneWeights_;
   std::vector<Matrix4x4> bindposes_;
   std::vector<std::string> boneNames_;
-  std::vector<std::vector<ShapeDelta>> sparse_;  // one per blend shape
+  std::vector<PackedShape> packed_;  // one per blend shape
   Bounds bounds_;
   unsigned version_ = 0;
   // As a bake's output: the source (instance id and version) and this mesh's version after it,

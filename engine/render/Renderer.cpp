@@ -12,7 +12,10 @@ namespace engine {
 ATELIER_REFLECT(Renderer) { b.Field("materials", &Renderer::materials_).Field("sortingOrder", &Renderer::sortingOrder_); }
 
 Renderer::Renderer() = default;
-Renderer::~Renderer() = default;
+// Also here: a component deleted without its OnDisable must not stay listed.
+Renderer::~Renderer() {
+  if (internal::RenderModule* m = internal::RenderModule::Find()) std::erase(m->renderers, this);
+}
 
 void Renderer::OnEnable() { internal::RenderModule::Get().renderers.push_back(this); }
 

@@ -71,6 +71,7 @@ class Renderer : public Component {
   virtual Mesh* GetDrawMesh() { return sourceMesh(); }
   Matrix4x4 localToWorldMatrix() const;
 
+  // Register with the cameras; a subclass that overrides them calls these too.
   void OnEnable() override;
   void OnDisable() override;
 

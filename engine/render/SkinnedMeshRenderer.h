@@ -60,6 +60,8 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   void SyncWeights();
+  void SkinBlock(const Mesh* src, size_t b0, size_t b1, float* vertices, float* normals) const;
+  static void FinishBake(Mesh* out, const Mesh* src);
 
   Ref<Mesh> mesh_;
   std::vector<Ref<Transform>> bones_;
@@ -68,8 +70,12 @@ class SkinnedMeshRenderer : public Renderer {
 
   unsigned deformVersion_ = 0;
   // Scratch reused between bakes.
-  std::vector<Matrix4x4> skinMatrices_;
-  std::vector<int> activeShapes_;
+  std::vector<float> skinColumns_;  // per bone: its matrix to local space, four columns of four
+  struct ActiveShape {
+    int shape;
+    size_t span;  // the next run of vertices to add
+  };
+  std::vector<ActiveShape> activeShapes_;
   std::unique_ptr<Mesh> drawMesh_;
 };
 

@@ -4,13 +4,20 @@
 #include <cmath>
 
 #include "engine/core/Reflection.h"
+#include "engine/math/Rect.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
 ATELIER_REFLECT_ENUM(FilterMode) { e.Value("Point", FilterMode::Point).Value("Bilinear", FilterMode::Bilinear); }
 ATELIER_REFLECT_ENUM(TextureWrapMode) { e.Value("Repeat", TextureWrapMode::Repeat).Value("Clamp", TextureWrapMode::Clamp); }
 
-ATELIER_REFLECT(Texture) { b.Field("filterMode", &Texture::filterMode_).Field("wrapMode", &Texture::wrapMode_); }
+ATELIER_REFLECT_ENUM(TextureFormat) { e.Value("RGBA32", TextureFormat::RGBA32).Value("RGB24", TextureFormat::RGB24); }
+
+ATELIER_REFLECT(Texture) {
+  b.Field("filterMode", &Texture::filterMode_).Field("wrapMode", &Texture::wrapMode_).Field("format", &Texture::format_);
+}
 
 namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -18,6 +25,15 @@ float FromByte(std::uint8_t b) { return static_cast<float>(b) / 255.0f; }
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill) { Resize(width, height, fill); }
+
+Texture::Texture(int width, int height, TextureFormat format, Color fill) : format_(format) { Resize(width, height, fill); }
+
+void Texture::SetFormat(TextureFormat format) {
+  format_ = format;
+  if (format_ == TextureFormat::RGB24)
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  ++version_;
+}
 
 void Texture::Resize(int width, int height, Color fill) {
   width_ = std::max(0, width);
@@ -27,7 +43,7 @@ void Texture::Resize(int width, int height, Color fill) {
 }
 
 void Texture::Fill(Color c) {
-  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), format_ == TextureFormat::RGB24 ? std::uint8_t{255} : ToByte(c.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + static_cast<long>(i));
   ++version_;
 }
@@ -38,7 +54,7 @@ void Texture::SetPixel(int x, int y, Color c) {
   pixels_[i] = ToByte(c.r);
   pixels_[i + 1] = ToByte(c.g);
   pixels_[i + 2] = ToByte(c.b);
-  pixels_[i + 3] = ToByte(c.a);
+  pixels_[i + 3] = format_ == TextureFormat::RGB24 ? 255 : ToByte(c.a);
   ++version_;
 }
 
@@ -76,6 +92,28 @@ bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  if (format_ == TextureFormat::RGB24)
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
+  ++version_;
+  return true;
+}
+
+bool Texture::ReadPixels(const Rect& source, int destX, int destY) {
+  int sx = static_cast<int>(std::floor(source.x)), sy = static_cast<int>(std::floor(source.y));
+  int w = static_cast<int>(source.width), h = static_cast<int>(source.height);
+  // Only what lands inside this texture is read.
+  int x0 = std::max(0, destX), y0 = std::max(0, destY);
+  int x1 = std::min(width_, destX + w), y1 = std::min(height_, destY + h);
+  if (x1 <= x0 || y1 <= y0) return true;
+  int cw = x1 - x0, ch = y1 - y0;
+  std::vector<std::uint8_t> block(static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4);
+  if (!Rendering::backend().ReadPixels(RenderTexture::active(), sx + (x0 - destX), sy + (y0 - destY), cw, ch, block.data()))
+    return false;
+  for (int row = 0; row < ch; ++row)
+    std::copy_n(block.begin() + static_cast<long>(row) * cw * 4, cw * 4,
+                pixels_.begin() + (static_cast<long>(y0 + row) * width_ + x0) * 4);
+  if (format_ == TextureFormat::RGB24)
+    for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   ++version_;
   return true;
 }

@@ -1,0 +1,326 @@
+// The meshes tools/contentgen writes into the build's content folder: each opens as valid glTF,
+// carries the primitives, morph target names and skeleton the game relies on, and sits where the
+// stage expects it. The generator is also run again to check that it writes the same bytes.
+#include <gtest/gtest.h>
+
+#include <tiny_gltf.h>  // reads the files as any glTF tool would
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>  // WEXITSTATUS
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GltfLoader.h"
+#include "engine/render/Mesh.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+const std::string kMeshes = ATELIER_MESHES_DIR;
+
+const std::vector<std::string> kJointNames = {
+    "Hips",       "Spine",      "Chest",  "Neck",       "Head",       "UpperArm.L", "LowerArm.L", "Hand.L", "UpperArm.R",
+    "LowerArm.R", "Hand.R",     "UpperLeg.L", "LowerLeg.L", "Foot.L", "UpperLeg.R", "LowerLeg.R", "Foot.R"};
+
+struct Expected {
+  std::string file;
+  std::vector<std::string> materials;  // one per primitive, in slot order
+  bool skinned;
+  std::vector<std::string> shapes;  // these names, at these indices
+};
+
+const std::vector<std::string> kHeadMaterials = {"Skin", "Lips", "EyeWhite", "Eyebrows", "Mouth"};
+const std::vector<std::string> kHeadShapes = {"Blink", "Smile", "Surprise", "Anger", "Sad", "MouthOpen",
+                                              "WinkL", "WinkR", "Kiss", "PoseFace", "HappyEyes"};
+const std::vector<std::string> kGarmentShapes = {"Feets", "Misplace0", "TooFar0", "Correct0", "Misplace1",
+                                                 "TooFar1", "Correct1", "Size", "SizeTooFar"};
+
+const std::vector<Expected> kFiles = {
+    {"mannequin.glb", {"SkinUpper", "SkinLower"}, true, {"Feets", "SlimTorso", "SlimHips", "SlimLegs"}},
+    {"avatar_0_head.glb", kHeadMaterials, true, kHeadShapes},
+    {"avatar_1_head.glb", kHeadMaterials, true, kHeadShapes},
+    {"avatar_2_head.glb", kHeadMaterials, true, kHeadShapes},
+    {"avatar_0_hair.glb", {"Hair"}, true, {}},
+    {"avatar_1_hair.glb", {"Hair"}, true, {}},
+    {"avatar_2_hair.glb", {"Hair"}, true, {}},
+    {"eyes.glb", {"Iris", "Pupil"}, true, {}},
+    {"shirt.glb", {"Cloth"}, true, kGarmentShapes},
+    {"skirt.glb", {"Cloth"}, true, kGarmentShapes},
+    {"trousers.glb", {"Cloth"}, true, kGarmentShapes},
+    {"dress.glb", {"Cloth"}, true, kGarmentShapes},
+    {"shirt_crumple.glb", {"Crumple"}, true, {}},
+    {"skirt_crumple.glb", {"Crumple"}, true, {}},
+    {"trousers_crumple.glb", {"Crumple"}, true, {}},
+    {"dress_crumple.glb", {"Crumple"}, true, {}},
+    {"bag.glb", {"Bag", "BagHandle"}, true, {}},
+    {"shoes.glb", {"Shoes", "Sole"}, true, {}},
+    {"hat.glb", {"Hat", "HatBand"}, true, {}},
+    {"earrings.glb", {"Gold", "Gem"}, true, {}},
+    {"stage.glb", {"StageTop", "StageSide"}, false, {}},
+    {"curtain.glb", {"CurtainLeft", "CurtainRight"}, false, {"Open"}},
+};
+
+struct V3 {
+  float x, y, z;
+};
+
+template <typename T>
+std::vector<T> Read(const tinygltf::Model& m, int accessor) {
+  const tinygltf::Accessor& a = m.accessors[accessor];
+  const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
+  const unsigned char* p = m.buffers[v.buffer].data.data() + v.byteOffset + a.byteOffset;
+  const size_t comps = tinygltf::GetNumComponentsInType(a.type);
+  const size_t size = tinygltf::GetComponentSizeInBytes(a.componentType) * comps;
+  EXPECT_EQ(sizeof(T), size) << "accessor " << accessor;
+  std::vector<T> out(a.count);
+  if (sizeof(T) == size) std::memcpy(out.data(), p, a.count * size);
+  return out;
+}
+
+std::vector<uint32_t> Indices(const tinygltf::Model& m, int accessor) {
+  if (m.accessors[accessor].componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+    std::vector<uint16_t> s = Read<uint16_t>(m, accessor);
+    return {s.begin(), s.end()};
+  }
+  return Read<uint32_t>(m, accessor);
+}
+
+tinygltf::Model Load(const std::string& file) {
+  tinygltf::Model model;
+  tinygltf::TinyGLTF loader;
+  std::string err, warn;
+  bool ok = loader.LoadBinaryFromFile(&model, &err, &warn, kMeshes + "/" + file);
+  EXPECT_TRUE(ok) << file << ": " << err;
+  EXPECT_TRUE(warn.empty()) << file << ": " << warn;
+  return model;
+}
+
+std::vector<std::string> TargetNames(const tinygltf::Mesh& mesh) {
+  std::vector<std::string> names;
+  if (!mesh.extras.Has("targetNames")) return names;
+  const tinygltf::Value& list = mesh.extras.Get("targetNames");
+  for (size_t i = 0; i < list.ArrayLen(); ++i) names.push_back(list.Get(static_cast<int>(i)).Get<std::string>());
+  return names;
+}
+
+// Bounds of the rest positions over every primitive.
+std::array<float, 6> Bounds(const tinygltf::Model& m) {
+  std::array<float, 6> b{1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+  for (const tinygltf::Primitive& p : m.meshes[0].primitives)
+    for (const V3& v : Read<V3>(m, p.attributes.at("POSITION"))) {
+      b[0] = std::min(b[0], v.x), b[1] = std::min(b[1], v.y), b[2] = std::min(b[2], v.z);
+      b[3] = std::max(b[3], v.x), b[4] = std::max(b[4], v.y), b[5] = std::max(b[5], v.z);
+    }
+  return b;
+}
+
+class GeneratedMesh : public ::testing::TestWithParam<Expected> {};
+
+TEST_P(GeneratedMesh, HasTheSlotsShapesAndSkeletonTheGameUses) {
+  const Expected& e = GetParam();
+  tinygltf::Model m = Load(e.file);
+  ASSERT_EQ(m.meshes.size(), 1u) << e.file;
+  const tinygltf::Mesh& mesh = m.meshes[0];
+  ASSERT_EQ(mesh.primitives.size(), e.materials.size()) << e.file;
+  std::vector<std::string> names = TargetNames(mesh);
+  ASSERT_GE(names.size(), e.shapes.size()) << e.file;
+  for (size_t i = 0; i < e.shapes.size(); ++i) EXPECT_EQ(names[i], e.shapes[i]) << e.file << " shape " << i;
+
+  size_t faces = 0, agreeing = 0;
+  for (size_t pi = 0; pi < mesh.primitives.size(); ++pi) {
+    const tinygltf::Primitive& p = mesh.primitives[pi];
+    ASSERT_GE(p.material, 0);
+    EXPECT_EQ(m.materials[p.material].name, e.materials[pi]) << e.file << " slot " << pi;
+    EXPECT_EQ(p.mode, TINYGLTF_MODE_TRIANGLES);
+    std::vector<V3> pos = Read<V3>(m, p.attributes.at("POSITION"));
+    std::vector<V3> nrm = Read<V3>(m, p.attributes.at("NORMAL"));
+    std::vector<std::array<float, 2>> uv = Read<std::array<float, 2>>(m, p.attributes.at("TEXCOORD_0"));
+    ASSERT_EQ(nrm.size(), pos.size());
+    ASSERT_EQ(uv.size(), pos.size());
+    std::vector<uint32_t> idx = Indices(m, p.indices);
+    ASSERT_EQ(idx.size() % 3, 0u);
+    for (uint32_t i : idx) ASSERT_LT(i, pos.size()) << e.file;
+    // Counter-clockwise front faces agree with the normals.
+    for (size_t t = 0; t < idx.size(); t += 3) {
+      const V3 &a = pos[idx[t]], &b = pos[idx[t + 1]], &c = pos[idx[t + 2]];
+      V3 u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
+      V3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+      const V3 &na = nrm[idx[t]], &nb = nrm[idx[t + 1]], &nc = nrm[idx[t + 2]];
+      float d = n.x * (na.x + nb.x + nc.x) + n.y * (na.y + nb.y + nc.y) + n.z * (na.z + nb.z + nc.z);
+      if (n.x == 0 && n.y == 0 && n.z == 0) continue;  // zero area: no side to face
+      ++faces;
+      if (d > 0) ++agreeing;
+    }
+    ASSERT_EQ(p.targets.size(), names.size()) << e.file << ": every primitive has every target";
+    for (const auto& target : p.targets) {
+      EXPECT_EQ(m.accessors[target.at("POSITION")].count, pos.size());
+      EXPECT_EQ(m.accessors[target.at("NORMAL")].count, pos.size());
+    }
+    if (e.skinned) {
+      std::vector<std::array<uint16_t, 4>> joints = Read<std::array<uint16_t, 4>>(m, p.attributes.at("JOINTS_0"));
+      std::vector<std::array<float, 4>> weights = Read<std::array<float, 4>>(m, p.attributes.at("WEIGHTS_0"));
+      ASSERT_EQ(joints.size(), pos.size());
+      for (size_t v = 0; v < weights.size(); ++v) {
+        float sum = weights[v][0] + weights[v][1] + weights[v][2] + weights[v][3];
+        ASSERT_NEAR(sum, 1.0f, 1e-4f) << e.file << " vertex " << v;
+        for (int k = 0; k < 4; ++k) ASSERT_LT(joints[v][k], kJointNames.size());
+      }
+    }
+  }
+  EXPECT_GT(agreeing, faces * 97 / 100) << e.file << ": " << faces - agreeing << " of " << faces << " faces inside out";
+
+  if (e.skinned) {
+    ASSERT_EQ(m.skins.size(), 1u);
+    const tinygltf::Skin& skin = m.skins[0];
+    ASSERT_EQ(skin.joints.size(), kJointNames.size());
+    for (size_t i = 0; i < kJointNames.size(); ++i) EXPECT_EQ(m.nodes[skin.joints[i]].name, kJointNames[i]);
+    std::vector<std::array<float, 16>> ibm = Read<std::array<float, 16>>(m, skin.inverseBindMatrices);
+    ASSERT_EQ(ibm.size(), kJointNames.size());
+    // Each inverse bind matrix undoes its joint's rest position (the sum of translations up the chain).
+    for (size_t i = 0; i < kJointNames.size(); ++i) {
+      float world[3] = {0, 0, 0};
+      for (int n = skin.joints[i]; n >= 0;) {
+        for (int k = 0; k < 3; ++k) world[k] += static_cast<float>(m.nodes[n].translation[k]);
+        int parent = -1;
+        for (size_t q = 0; q < m.nodes.size(); ++q)
+          for (int c : m.nodes[q].children)
+            if (c == n) parent = static_cast<int>(q);
+        n = parent;
+      }
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(ibm[i][12 + k], -world[k], 1e-5f) << kJointNames[i];
+    }
+    bool meshNode = false;
+    for (const tinygltf::Node& n : m.nodes) meshNode = meshNode || (n.mesh == 0 && n.skin == 0);
+    EXPECT_TRUE(meshNode) << e.file;
+  } else {
+    EXPECT_TRUE(m.skins.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GeneratedMesh, ::testing::ValuesIn(kFiles), [](const auto& info) {
+  std::string name = info.param.file.substr(0, info.param.file.find('.'));
+  std::replace(name.begin(), name.end(), '_', 'x');
+  return name;
+});
+
+TEST(GeneratedMeshes, MannequinStandsOnTheFloorFacingTheCamera) {
+  std::array<float, 6> body = Bounds(Load("mannequin.glb"));
+  EXPECT_NEAR(body[1], 0.0f, 1e-4f) << "soles on y = 0";
+  std::array<float, 6> head = Bounds(Load("avatar_0_head.glb"));
+  EXPECT_NEAR(head[4], 1.7f, 0.05f) << "about 1.7 tall";
+  EXPECT_LT(std::fabs(body[0] + body[3]), 0.01f) << "centred on x = 0";
+  // The face and the toes point at -z, where the camera stands.
+  EXPECT_LT(head[2], -0.09f);
+  EXPECT_LT(body[2], -0.12f);
+  EXPECT_GT(body[5], 0.0f);
+}
+
+TEST(GeneratedMeshes, GarmentObjectivesMoveAlongALine) {
+  for (const std::string file : {"shirt.glb", "skirt.glb", "trousers.glb", "dress.glb"}) {
+    tinygltf::Model m = Load(file);
+    const tinygltf::Mesh& mesh = m.meshes[0];
+    ASSERT_TRUE(mesh.extras.Has("objectives")) << file;
+    const tinygltf::Value& list = mesh.extras.Get("objectives");
+    ASSERT_EQ(list.ArrayLen(), 2u) << file;
+    std::vector<std::string> names = TargetNames(mesh);
+    const tinygltf::Primitive& p = mesh.primitives[0];
+    for (size_t k = 0; k < list.ArrayLen(); ++k) {
+      const tinygltf::Value& o = list.Get(static_cast<int>(k));
+      int vertex = o.Get("vertex").Get<int>();
+      int shape = static_cast<int>(std::find(names.begin(), names.end(), o.Get("shape").Get<std::string>()) - names.begin());
+      int tooFar = static_cast<int>(std::find(names.begin(), names.end(), o.Get("tooFar").Get<std::string>()) - names.begin());
+      ASSERT_LT(shape, static_cast<int>(names.size()));
+      ASSERT_LT(tooFar, static_cast<int>(names.size()));
+      std::vector<V3> mis = Read<V3>(m, p.targets[shape].at("POSITION"));
+      std::vector<V3> far = Read<V3>(m, p.targets[tooFar].at("POSITION"));
+      ASSERT_LT(vertex, static_cast<int>(mis.size()));
+      // A drag of a few centimetres on screen (x and y) at least, and too far goes the other way.
+      const V3 d = mis[vertex], f = far[vertex];
+      EXPECT_GT(std::hypot(d.x, d.y), 0.04f) << file << " " << k;
+      EXPECT_LT(d.x * f.x + d.y * f.y, 0.0f) << file << " " << k;
+    }
+  }
+}
+
+TEST(GeneratedMeshes, CrumpleOverlaysCoverTheUnitSquare) {
+  for (const std::string file : {"shirt_crumple.glb", "skirt_crumple.glb", "trousers_crumple.glb", "dress_crumple.glb"}) {
+    tinygltf::Model m = Load(file);
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (const auto& uv : Read<std::array<float, 2>>(m, m.meshes[0].primitives[0].attributes.at("TEXCOORD_0")))
+      for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], uv[k]), hi[k] = std::max(hi[k], uv[k]);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_GE(lo[k], 0.0f) << file;
+      EXPECT_LE(hi[k], 1.0f) << file;
+      EXPECT_GT(hi[k] - lo[k], 0.9f) << file;
+    }
+  }
+}
+
+TEST(GeneratedMeshes, HeelPoseAndShoesAgree) {
+  tinygltf::Model body = Load("mannequin.glb");
+  tinygltf::Model shoes = Load("shoes.glb");
+  double drop = body.meshes[0].extras.Get("feetsDrop").Get<double>();
+  double lift = shoes.meshes[0].extras.Get("extraOffsetY").Get<double>();
+  EXPECT_GT(drop, 0.03);
+  EXPECT_GT(lift, drop) << "the soles lie under the pointed toes";
+  EXPECT_NEAR(Bounds(shoes)[1], -lift, 1e-3);
+  // "Feets" moves the feet only.
+  for (const tinygltf::Primitive& p : body.meshes[0].primitives) {
+    std::vector<V3> pos = Read<V3>(body, p.attributes.at("POSITION"));
+    std::vector<V3> d = Read<V3>(body, p.targets[0].at("POSITION"));
+    for (size_t i = 0; i < pos.size(); ++i) {
+      if (std::fabs(d[i].x) + std::fabs(d[i].y) + std::fabs(d[i].z) > 1e-6f) {
+        ASSERT_LT(pos[i].y, 0.3f);
+      }
+    }
+  }
+}
+
+TEST(GeneratedMeshes, GeneratorWritesTheSameBytesEveryRun) {
+  const std::string dir = atelier::test::MakeTempDir("contentgen");
+  const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "\" > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  for (const Expected& e : kFiles)
+    EXPECT_EQ(atelier::test::ReadFile(dir + "/" + e.file), atelier::test::ReadFile(kMeshes + "/" + e.file)) << e.file;
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
+  EXPECT_EQ(count, kFiles.size()) << "every written file is checked here";
+  atelier::test::RemoveTree(dir);
+}
+
+TEST(GeneratedMeshes, BadArgumentsAreRefused) {
+  const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --bogus > /dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's own loader reads every file with the same slots, shapes and bones.
+TEST(GeneratedMeshes, EngineLoaderReadsEveryFile) {
+  atelier::test::TestWorld world;
+  for (const Expected& e : kFiles) {
+    std::string error;
+    std::unique_ptr<engine::Mesh> mesh = engine::Gltf::LoadMesh(kMeshes + "/" + e.file, &error);
+    ASSERT_NE(mesh, nullptr) << e.file << ": " << error;
+    EXPECT_EQ(mesh->Validate(), "") << e.file;
+    EXPECT_EQ(mesh->subMeshCount(), static_cast<int>(e.materials.size())) << e.file;
+    for (size_t i = 0; i < e.shapes.size(); ++i) EXPECT_EQ(mesh->GetBlendShapeName(static_cast<int>(i)), e.shapes[i]) << e.file;
+    EXPECT_EQ(mesh->isSkinned(), e.skinned) << e.file;
+    if (e.skinned) {
+      EXPECT_EQ(mesh->boneNames(), kJointNames) << e.file;
+    }
+  }
+}
+
+}  // namespace

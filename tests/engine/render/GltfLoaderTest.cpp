@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/GltfLoader.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/engine/render/GltfWriter.h"
+#include "tests/engine/scene/ContentFolder.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using rendertest::GltfFile;
+using rendertest::GltfPrimitive;
+
+namespace {
+
+// A garment of two primitives (two material slots), two named morph targets and a two-joint skin.
+GltfFile Garment() {
+  GltfFile f;
+  f.meshName = "Skirt";
+  GltfPrimitive a;
+  a.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  a.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+  a.uv = {{{0, 0}}, {{1, 0}}, {{0, 1}}};
+  a.indices = {0, 1, 2};
+  a.joints = {{{0, 0, 0, 0}}, {{1, 0, 0, 0}}, {{0, 1, 0, 0}}};
+  a.weights = {{{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{0.25f, 0.75f, 0, 0}}};
+  a.targets = {{{0, 0, 0}, {0, 0, 0}, {0, 0.5f, 0}}, {{1, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+  GltfPrimitive b;
+  b.positions = {{0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}};
+  b.uv = {{{0, 0}}, {{1, 0}}, {{0, 1}}, {{1, 1}}};
+  b.indices = {0, 1, 2, 2, 1, 3};
+  b.joints = {{{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}};
+  b.weights = {{{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}, {{1, 0, 0, 0}}};
+  b.targets = {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}};
+  f.primitives = {a, b};
+  f.targetNames = {"Misplaced", "Feets"};
+  f.jointNames = {"Hips", "Knee"};
+  // Hips at the origin, Knee at (0, 1, 0): inverse bind = translation by (0, -1, 0).
+  f.inverseBindMatrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1}};
+  return f;
+}
+
+}  // namespace
+
+TEST(Gltf, LoadsPrimitivesAsSlotsWithMirroredXAndFlippedV) {
+  atelier::test::TestWorld w;
+  for (bool binary : {true, false}) {
+    std::string path = w.Path(binary ? "skirt.glb" : "skirt.gltf");
+    ASSERT_TRUE(rendertest::WriteGltf(Garment(), path, binary));
+    std::string error;
+    auto mesh = Gltf::LoadMesh(path, &error);
+    ASSERT_NE(mesh, nullptr) << error;
+    EXPECT_EQ(mesh->name(), "skirt");
+    EXPECT_TRUE(mesh->Validate().empty()) << mesh->Validate();
+    ASSERT_EQ(mesh->vertexCount(), 7);
+    ASSERT_EQ(mesh->subMeshCount(), 2);
+    EXPECT_EQ(mesh->vertices()[1], Vector3(-1, 0, 0));
+    EXPECT_EQ(mesh->vertices()[6], Vector3(-1, 1, 2));
+    EXPECT_EQ(mesh->normals()[0], Vector3(0, 0, 1));
+    EXPECT_EQ(mesh->uv()[2], Vector2(0, 0));  // v = 1 at the top of the image is the bottom here
+    // Windings reversed with the mirror; the second primitive's indices follow the first's vertices.
+    EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(mesh->GetTriangles(1), (std::vector<int>{3, 5, 4, 5, 6, 4}));
+    EXPECT_EQ(mesh->bounds().min(), Vector3(-1, 0, 0));
+  }
+}
+
+TEST(Gltf, MorphTargetsBecomeNamedBlendShapes) {
+  atelier::test::TestWorld w;
+  ASSERT_TRUE(rendertest::WriteGltf(Garment(), w.Path("skirt.glb")));
+  auto mesh = Gltf::LoadMesh(w.Path("skirt.glb"));
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_EQ(mesh->blendShapeCount(), 2);
+  EXPECT_EQ(mesh->GetBlendShapeIndex("Feets"), 1);
+  EXPECT_EQ(mesh->GetBlendShapeName(0), "Misplaced");
+  const BlendShape* misplaced = mesh->GetBlendShape(0);
+  EXPECT_EQ(misplaced->deltaVertices[2], Vector3(0, 0.5f, 0));
+  EXPECT_EQ(misplaced->deltaVertices[6], Vector3(0, 0, 1));
+  EXPECT_EQ(mesh->GetBlendShape(1)->deltaVertices[0], Vector3(-1, 0, 0));
+}
+
+TEST(Gltf, SkinGivesWeightsBindPosesAndJointNames) {
+  atelier::test::TestWorld w;
+  ASSERT_TRUE(rendertest::WriteGltf(Garment(), w.Path("skirt.glb")));
+  auto mesh = Gltf::LoadMesh(w.Path("skirt.glb"));
+  ASSERT_NE(mesh, nullptr);
+  ASSERT_TRUE(mesh->isSkinned());
+  EXPECT_EQ(mesh->boneNames(), (std::vector<std::string>{"Hips", "Knee"}));
+  ASSERT_EQ(mesh->bindposes().size(), 2u);
+  EXPECT_EQ(mesh->bindposes()[1].GetPosition(), Vector3(0, -1, 0));
+  EXPECT_EQ(mesh->boneWeights()[2].boneIndex[1], 1);
+  EXPECT_FLOAT_EQ(mesh->boneWeights()[2].weight[1], 0.75f);
+
+  // Bound by name to a skeleton whose Knee is lifted by one more unit, Knee's vertices follow.
+  GameObject* rig = w.Object("Rig");
+  Transform* hips = GameObject::Create("Hips", rig->transform())->transform();
+  Transform* knee = GameObject::Create("Knee", hips)->transform();
+  knee->SetLocalPosition({0, 2, 0});
+  auto* r = rig->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  EXPECT_EQ(r->BindBonesByName(rig->transform()), 2);
+  Mesh out;
+  r->BakeMesh(&out);
+  EXPECT_EQ(out.vertices()[0], Vector3(0, 0, 0));       // on Hips
+  EXPECT_EQ(out.vertices()[1], Vector3(-1, 1, 0));      // on Knee
+  EXPECT_EQ(out.vertices()[2], Vector3(0, 1.75f, 0));   // a quarter Hips, three quarters Knee
+  EXPECT_EQ(out.vertices()[3], Vector3(0, 1, 2));       // on Knee
+}
+
+TEST(Gltf, BadFilesAreErrorsNotCrashes) {
+  atelier::test::TestWorld w;
+  std::string good = w.Path("good.glb");
+  ASSERT_TRUE(rendertest::WriteGltf(Garment(), good));
+  std::ifstream in(good, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"empty.glb", ""},
+      {"garbage.glb", std::string(300, '\x7f')},
+      {"cut.glb", bytes.substr(0, bytes.size() / 2)},
+      {"header.glb", bytes.substr(0, 20)},
+      {"text.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 7}}]}]}"},
+      {"nomesh.gltf", "{\"asset\": {\"version\": \"2.0\"}}"},
+      {"escape.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"buffers\": [{\"uri\": \"../../../../etc/hostname\", \"byteLength\": 4}]}"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(w.Path(c.name), std::ios::binary) << c.content;
+    std::string error;
+    EXPECT_EQ(Gltf::LoadMesh(w.Path(c.name), &error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.name), std::string::npos) << c.name << ": " << error;
+  }
+  EXPECT_EQ(w.log().Count(LogLevel::Error, "Mesh '"), static_cast<int>(std::size(cases)));
+  // A buffer outside the file's folder is never read.
+  EXPECT_TRUE(w.log().Has("outside the folder of the glTF file")) << w.log().Dump();
+  EXPECT_EQ(Gltf::LoadMesh(w.Path("missing.glb")), nullptr);
+}
+
+TEST(Gltf, ScenesReferToMeshesByPath) {
+  atelier::test::TestWorld w;
+  scenetest::ContentFolder content(w);
+  std::filesystem::create_directories(content.dir() + "/meshes");
+  ASSERT_TRUE(rendertest::WriteGltf(Garment(), content.dir() + "/meshes/Skirt.glb"));
+  content.Write("data/skirt.asset.json", R"json({"type": "Material", "shader": "Toon",
+    "colors": [{"name": "_Color", "value": [1, 0, 0, 1]}]})json");
+  Scene* scene = SceneManager::LoadSceneFromJson(R"json({"objects": [
+    {"name": "Skirt", "components": [
+      {"type": "SkinnedMeshRenderer", "sharedMesh": {"asset": "meshes/Skirt.glb"},
+       "materials": [{"asset": "data/skirt.asset.json"}, {"asset": "data/skirt.asset.json"}],
+       "blendShapeWeights": [100, 0]}]}]})json");
+  ASSERT_NE(scene, nullptr) << w.log().Dump();
+  auto* r = scene->GetRootGameObjects()[0]->GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  ASSERT_NE(r->sharedMesh(), nullptr);
+  EXPECT_EQ(r->sharedMesh()->GetBlendShapeIndex("Feets"), 1);
+  EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 100);
+  EXPECT_EQ(r->materialCount(), 2);
+  EXPECT_EQ(r->GetSharedMaterial(1)->color(), Color::red());
+  EXPECT_EQ(AssetDatabase::Load<Mesh>("meshes/Skirt.glb"), r->sharedMesh());
+}

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kTol = 1e-5f;
+
+void ExpectNear(Vector3 a, Vector3 b, const std::string& what = "") {
+  EXPECT_NEAR(a.x, b.x, kTol) << what;
+  EXPECT_NEAR(a.y, b.y, kTol) << what;
+  EXPECT_NEAR(a.z, b.z, kTol) << what;
+}
+
+// Three vertices on the x axis; "Up" lifts vertex 0, "Forward" pushes vertices 0 and 2 along z.
+std::unique_ptr<Mesh> ShapedMesh() {
+  auto m = std::make_unique<Mesh>();
+  m->SetName("Garment");
+  m->SetVertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+  m->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+  m->SetTriangles({0, 1, 2}, 0);
+  m->AddBlendShape("Up", {{0, 1, 0}, {0, 0, 0}, {0, 0, 0}}, {{0, 0.5f, 0}, {0, 0, 0}, {0, 0, 0}});
+  m->AddBlendShape("Forward", {{0, 0, 2}, {0, 0, 0}, {0, 0, 4}});
+  m->RecalculateBounds();
+  return m;
+}
+
+}  // namespace
+
+TEST(SkinnedMeshRenderer, BakeScalesEachShapeByItsWeight) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object("Garment")->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  Mesh out;
+  struct Case {
+    float up, forward;
+    Vector3 v0, v2, n0;
+  } cases[] = {
+      {0, 0, {0, 0, 0}, {2, 0, 0}, {0, 0, -1}},
+      {50, 0, {0, 0.5f, 0}, {2, 0, 0}, {0, 0.25f, -1}},
+      {100, 0, {0, 1, 0}, {2, 0, 0}, {0, 0.5f, -1}},
+      {100, 50, {0, 1, 1}, {2, 0, 2}, {0, 0.5f, -1}},
+      {0, 100, {0, 0, 2}, {2, 0, 4}, {0, 0, -1}},
+  };
+  for (const Case& c : cases) {
+    r->SetBlendShapeWeight(0, c.up);
+    r->SetBlendShapeWeight(1, c.forward);
+    r->BakeMesh(&out);
+    std::string what = "up " + std::to_string(c.up) + " forward " + std::to_string(c.forward);
+    ASSERT_EQ(out.vertexCount(), 3);
+    ExpectNear(out.vertices()[0], c.v0, what);
+    ExpectNear(out.vertices()[1], {1, 0, 0}, what);
+    ExpectNear(out.vertices()[2], c.v2, what);
+    ExpectNear(out.normals()[0], c.n0, what);
+  }
+  // The shared mesh is never touched, and the output carries its triangles but no shapes.
+  EXPECT_EQ(mesh->vertices()[0], Vector3(0, 0, 0));
+  EXPECT_EQ(out.triangles(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(out.blendShapeCount(), 0);
+  EXPECT_EQ(out.bounds().max(), Vector3(2, 0, 4));  // of the last bake
+}
+
+TEST(SkinnedMeshRenderer, ShapeByNameDrivesTheSameWeight) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object()->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  int index = r->sharedMesh()->GetBlendShapeIndex("Forward");
+  ASSERT_EQ(index, 1);
+  r->SetBlendShapeWeight(index, 25);
+  EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(1), 25);
+  EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 0);
+  Mesh out;
+  r->BakeMesh(&out);
+  ExpectNear(out.vertices()[2], {2, 0, 1});
+}
+
+TEST(SkinnedMeshRenderer, ShapeIndexOutOfRangeIsAnErrorAndChangesNothing) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object("Hair")->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  r->SetBlendShapeWeight(2, 100);
+  r->SetBlendShapeWeight(-1, 100);
+  EXPECT_EQ(r->GetBlendShapeWeight(7), 0.0f);
+  EXPECT_EQ(w.log().Count(LogLevel::Error, "no blend shape"), 3);
+  EXPECT_TRUE(w.log().Has("'Hair'"));
+  Mesh out;
+  r->BakeMesh(&out);
+  EXPECT_EQ(out.vertices()[0], Vector3(0, 0, 0));
+}
+
+TEST(SkinnedMeshRenderer, WeightsOverOneHundredApplyAsTheyAre) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object()->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  r->SetBlendShapeWeight(0, 106.5f);  // a head animation may overshoot by a frame's step
+  EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 106.5f);
+  Mesh out;
+  r->BakeMesh(&out);
+  ExpectNear(out.vertices()[0], {0, 1.065f, 0});
+}
+
+TEST(SkinnedMeshRenderer, BakeReusesTheOutputArrays) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object()->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  Mesh out;
+  r->BakeMesh(&out);
+  const Vector3* vertices = out.vertices().data();
+  const Vector3* normals = out.normals().data();
+  const int* triangles = out.GetTriangles(0).data();
+  r->SetBlendShapeWeight(0, 80);
+  r->BakeMesh(&out);
+  EXPECT_EQ(out.vertices().data(), vertices);
+  EXPECT_EQ(out.normals().data(), normals);
+  EXPECT_EQ(out.GetTriangles(0).data(), triangles);
+  // A change of the source topology reaches the output.
+  mesh->SetTriangles({2, 1, 0}, 0);
+  r->BakeMesh(&out);
+  EXPECT_EQ(out.triangles(), (std::vector<int>{2, 1, 0}));
+}
+
+TEST(SkinnedMeshRenderer, BakeIntoItsOwnMeshIsRefused) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object()->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  r->SetBlendShapeWeight(0, 100);
+  r->BakeMesh(mesh.get());
+  EXPECT_EQ(mesh->vertices()[0], Vector3(0, 0, 0));
+  EXPECT_TRUE(w.log().Has(LogLevel::Error, "BakeMesh into its own shared mesh"));
+}
+
+TEST(SkinnedMeshRenderer, FewerShapesOnANewMeshDropTheExtraWeights) {
+  atelier::test::TestWorld w;
+  auto mesh = ShapedMesh();
+  auto* r = w.Object()->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  r->SetBlendShapeWeight(0, 30);
+  r->SetBlendShapeWeight(1, 60);
+  auto other = ShapedMesh();
+  other->ClearBlendShapes();
+  other->AddBlendShape("Only", std::vector<Vector3>(3, {1, 0, 0}));
+  r->SetSharedMesh(other.get());
+  EXPECT_EQ(r->blendShapeCount(), 1);
+  EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 30);
+}
+
+// Skinning: a renderer at (0, 0, 5) with two bones, A at its origin and B one unit along x.
+class Skinning : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rig_ = world_.Object("Rig");
+    rig_->transform()->SetPosition({0, 0, 5});
+    boneA_ = GameObject::Create("A", rig_->transform())->transform();
+    boneB_ = GameObject::Create("B", boneA_)->transform();
+    boneB_->SetLocalPosition({1, 0, 0});
+
+    mesh_ = std::make_unique<Mesh>();
+    mesh_->SetVertices({{2, 0, 0}, {1.5f, 0, 0}, {0, 1, 0}});
+    mesh_->SetNormals({{1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    mesh_->SetTriangles({0, 1, 2}, 0);
+    mesh_->AddBlendShape("Lift", {{0, 1, 0}, {0, 0, 0}, {0, 0, 0}});
+    BoneWeight onB, half, onA;
+    onB.boneIndex[0] = 1;
+    onB.weight[0] = 1;
+    half.boneIndex[0] = 0;
+    half.weight[0] = 0.5f;
+    half.boneIndex[1] = 1;
+    half.weight[1] = 0.5f;
+    onA.weight[0] = 1;
+    mesh_->SetBoneWeights({onB, half, onA});
+    // Bind poses: each bone's world-to-local at bind time, times the renderer's local-to-world.
+    Matrix4x4 rendererToWorld = rig_->transform()->localToWorldMatrix();
+    mesh_->SetBindposes({boneA_->worldToLocalMatrix() * rendererToWorld, boneB_->worldToLocalMatrix() * rendererToWorld});
+    mesh_->SetBoneNames({"A", "B"});
+
+    renderer_ = rig_->AddComponent<SkinnedMeshRenderer>();
+    renderer_->SetSharedMesh(mesh_.get());
+  }
+
+  atelier::test::TestWorld world_;
+  GameObject* rig_ = nullptr;
+  Transform* boneA_ = nullptr;
+  Transform* boneB_ = nullptr;
+  std::unique_ptr<Mesh> mesh_;
+  SkinnedMeshRenderer* renderer_ = nullptr;
+};
+
+TEST_F(Skinning, BindPoseLeavesTheMeshAsItIs) {
+  EXPECT_EQ(renderer_->BindBonesByName(rig_->transform()), 2);
+  Mesh out;
+  renderer_->BakeMesh(&out);
+  for (int i = 0; i < 3; ++i) ExpectNear(out.vertices()[static_cast<size_t>(i)], mesh_->vertices()[static_cast<size_t>(i)]);
+}
+
+TEST_F(Skinning, RotatedBoneCarriesItsVerticesAndBlendsShared) {
+  renderer_->SetBones(std::vector<Transform*>{boneA_, boneB_});
+  boneB_->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // +x turns to -z
+  Mesh out;
+  renderer_->BakeMesh(&out);
+  ExpectNear(out.vertices()[0], {1, 0, -1}, "fully on B");
+  ExpectNear(out.vertices()[1], {1.25f, 0, -0.25f}, "half A, half B");
+  ExpectNear(out.vertices()[2], {0, 1, 0}, "on A");
+  ExpectNear(out.normals()[0], {0, 0, -1}, "normal turned with B");
+  // In world space the renderer's own pose comes on top.
+  ExpectNear(rig_->transform()->TransformPoint(out.vertices()[0]), {1, 0, 4});
+}
+
+TEST_F(Skinning, ShapesApplyBeforeSkinning) {
+  renderer_->SetBones(std::vector<Transform*>{boneA_, boneB_});
+  boneB_->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  renderer_->SetBlendShapeWeight(0, 100);
+  Mesh out;
+  renderer_->BakeMesh(&out);
+  ExpectNear(out.vertices()[0], {1, 1, -1});
+}
+
+TEST_F(Skinning, MovingTheParentBoneMovesTheChain) {
+  renderer_->SetBones(std::vector<Transform*>{boneA_, boneB_});
+  boneA_->SetLocalPosition({0, 2, 0});
+  Mesh out;
+  renderer_->BakeMesh(&out);
+  ExpectNear(out.vertices()[0], {2, 2, 0});
+  ExpectNear(out.vertices()[2], {0, 3, 0});
+}
+
+TEST_F(Skinning, AMissingBoneLeavesItsShareUnskinned) {
+  renderer_->SetBones(std::vector<Transform*>{boneA_, nullptr});
+  boneA_->SetLocalPosition({0, 2, 0});
+  Mesh out;
+  renderer_->BakeMesh(&out);
+  ExpectNear(out.vertices()[0], {2, 0, 0});      // only on the missing bone
+  ExpectNear(out.vertices()[1], {1.5f, 1, 0});   // half moved
+}
+
+// A bake of a large mesh (several blocks of vertices, runs crossing block edges, dense, scattered
+// and empty shapes, skinning) matches the plain formula vertex by vertex.
+TEST(SkinnedMeshRenderer, LargeBakeMatchesThePlainFormula) {
+  atelier::test::TestWorld w;
+  constexpr int n = 5000;
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) - 0.5f;
+  };
+  std::vector<Vector3> v(n), nr(n);
+  for (int i = 0; i < n; ++i) {
+    v[static_cast<size_t>(i)] = {next(), next(), next()};
+    nr[static_cast<size_t>(i)] = {next(), next(), next()};
+  }
+  auto mesh = std::make_unique<Mesh>();
+  mesh->SetVertices(v);
+  mesh->SetNormals(nr);
+  auto shape = [&](auto moves, bool withNormals) {
+    std::vector<Vector3> dv(n), dn;
+    if (withNormals) dn.resize(n);
+    for (int i = 0; i < n; ++i)
+      if (moves(i)) {
+        dv[static_cast<size_t>(i)] = {next(), next(), next()};
+        if (withNormals) dn[static_cast<size_t>(i)] = {next(), next(), next()};
+      }
+    return std::pair{dv, dn};
+  };
+  std::vector<std::pair<std::vector<Vector3>, std::vector<Vector3>>> shapes = {
+      shape([](int) { return true; }, true),                              // everything
+      shape([](int i) { return i >= 1000 && i < 3500; }, true),           // a region over blocks
+      shape([](int i) { return i % 37 == 0; }, false),                   // scattered, no normals
+      shape([](int i) { return i >= 4090 && i < 4100; }, true),           // across a block edge
+      shape([](int) { return false; }, false),                           // moves nothing
+      shape([](int i) { return (i >= 10 && i < 20) || (i >= 25 && i < 2100); }, true),  // two runs
+  };
+  for (size_t s = 0; s < shapes.size(); ++s) mesh->AddBlendShape("s" + std::to_string(s), shapes[s].first, shapes[s].second);
+  const float weights[] = {35, 100, -20, 70, 100, 12.5f};
+
+  GameObject* go = w.Object("Big");
+  go->transform()->SetPosition({1, 2, 3});
+  Transform* bone0 = GameObject::Create("b0", go->transform())->transform();
+  Transform* bone1 = GameObject::Create("b1", bone0)->transform();
+  bone1->SetLocalPosition({0, 0.3f, 0});
+  std::vector<BoneWeight> bw(n);
+  for (int i = 0; i < n; ++i) {
+    float a = next() + 0.5f;
+    bw[static_cast<size_t>(i)].boneIndex[0] = 0;
+    bw[static_cast<size_t>(i)].weight[0] = a;
+    bw[static_cast<size_t>(i)].boneIndex[1] = 1;
+    bw[static_cast<size_t>(i)].weight[1] = 1 - a;
+  }
+  mesh->SetBoneWeights(bw);
+  Matrix4x4 rendererToWorld = go->transform()->localToWorldMatrix();
+  mesh->SetBindposes({bone0->worldToLocalMatrix() * rendererToWorld, bone1->worldToLocalMatrix() * rendererToWorld});
+  auto* r = go->AddComponent<SkinnedMeshRenderer>();
+  r->SetSharedMesh(mesh.get());
+  for (size_t s = 0; s < shapes.size(); ++s) r->SetBlendShapeWeight(static_cast<int>(s), weights[s]);
+
+  for (bool skinned : {false, true}) {
+    if (skinned) {
+      r->SetBones(std::vector<Transform*>{bone0, bone1});
+      bone0->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+      bone1->SetLocalRotation(Quaternion::Euler(0, 0, 45));
+    }
+    Matrix4x4 toLocal = go->transform()->worldToLocalMatrix();
+    Matrix4x4 m0 = toLocal * bone0->localToWorldMatrix() * mesh->bindposes()[0];
+    Matrix4x4 m1 = toLocal * bone1->localToWorldMatrix() * mesh->bindposes()[1];
+    Mesh out;
+    r->BakeMesh(&out);
+    ASSERT_EQ(out.vertexCount(), n);
+    Bounds expectedBounds;
+    for (int i = 0; i < n; ++i) {
+      auto k = static_cast<size_t>(i);
+      Vector3 p = v[k], q = nr[k];
+      for (size_t s = 0; s < shapes.size(); ++s) {
+        p += shapes[s].first[k] * (weights[s] / 100);
+        if (!shapes[s].second.empty()) q += shapes[s].second[k] * (weights[s] / 100);
+      }
+      if (skinned) {
+        const BoneWeight& b = mesh->boneWeights()[k];
+        p = m0.MultiplyPoint3x4(p) * b.weight[0] + m1.MultiplyPoint3x4(p) * b.weight[1];
+        q = m0.MultiplyVector(q) * b.weight[0] + m1.MultiplyVector(q) * b.weight[1];
+      }
+      if (i == 0) expectedBounds = Bounds(p, Vector3::zero());
+      expectedBounds.Encapsulate(p);
+      ASSERT_NEAR(out.vertices()[k].x, p.x, 1e-4f) << "vertex " << i << (skinned ? " skinned" : "");
+      ASSERT_NEAR(out.vertices()[k].y, p.y, 1e-4f) << "vertex " << i;
+      ASSERT_NEAR(out.vertices()[k].z, p.z, 1e-4f) << "vertex " << i;
+      ASSERT_NEAR(out.normals()[k].x, q.x, 1e-4f) << "normal " << i;
+      ASSERT_NEAR(out.normals()[k].y, q.y, 1e-4f) << "normal " << i;
+      ASSERT_NEAR(out.normals()[k].z, q.z, 1e-4f) << "normal " << i;
+    }
+    ExpectNear(out.bounds().min(), expectedBounds.min(), "bounds min");
+    ExpectNear(out.bounds().max(), expectedBounds.max(), "bounds max");
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A test world drawn by the GL backend through the offscreen context (one per test program), with
+// meshes built in code and helpers to read the frame back. Tests skip when no GL context can be
+// made on the machine.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class GlBackend;
+class GlContext;
+class Material;
+class Mesh;
+class Object;
+class Texture;
+}  // namespace engine
+
+namespace atelier::test {
+
+// The offscreen context shared by the tests of this program; null (error set) when none.
+std::shared_ptr<engine::GlContext> SharedGlContext(std::string* error);
+
+// Meshes with clockwise front faces, as the engine draws them.
+std::unique_ptr<engine::Mesh> MakeCube(float size);
+std::unique_ptr<engine::Mesh> MakeSphere(float radius, int rings, int segments);
+// A quad in the xy plane facing -z (towards the default camera), centred on the origin.
+std::unique_ptr<engine::Mesh> MakeQuad(float width, float height);
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+
+class GlSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Screen size and a camera at (0, 0, -5) looking along +z.
+  engine::Camera* MakeCamera(engine::Color background, int width = 270, int height = 480);
+  // A mesh object with one material; the mesh and material live as long as the test.
+  engine::GameObject* MakeMeshObject(const std::string& name, std::unique_ptr<engine::Mesh> mesh,
+                                     engine::Material* material, engine::Vector3 position);
+  engine::Material* MakeMaterial(engine::Color color, const std::string& shader = "Toon");
+
+  // The screen as drawn by the last frame, bottom row first.
+  std::vector<std::uint8_t> ReadScreen();
+  Rgba Pixel(const std::vector<std::uint8_t>& rgba, int x, int y) const;
+  Rgba ScreenPixel(int x, int y) { return Pixel(ReadScreen(), x, y); }
+
+  std::shared_ptr<engine::GlContext> context;
+  engine::GlBackend* backend = nullptr;
+  std::vector<std::unique_ptr<engine::Mesh>> meshes;
+  std::vector<std::unique_ptr<engine::Material>> materials;
+  std::vector<std::unique_ptr<engine::Texture>> textures;
+  std::vector<std::unique_ptr<engine::Object>> assets;  // sprites, targets
+  std::unique_ptr<TestWorld> world;  // declared last: goes first, with the backend
+  int width = 270, height = 480;
+};
+
+}  // namespace atelier::test

@@ -1,0 +1,570 @@
+// Garments fitted to the mannequin, skinned to its skeleton. Each is made of parts: grids of rays
+// cast from an axis towards the body; every ray stops a little outside the skin, rings are
+// stretched over hollows (convex hull) and columns relaxed, the way cloth bridges them.
+//
+// Blend shapes of every garment, in this order:
+//   0 "Feets"        follows the body's heel pose (zero where the garment is far from the feet;
+//                    kept at index 0 because the shop preview drives shape 0 of every garment)
+//   "Misplace<i>"    weight 100 = the garment pulled out of place at spot i
+//   "TooFar<i>"      the same spot pulled beyond its place by the same distance
+//   "Correct<i>"     a bulge to drive with a curve while spot i is dragged
+//   "Size"           weight 100 = the garment grown (looser and longer); 0 = fitted
+//   "SizeTooFar"     weight 100 = the garment made too small (tighter and shorter; it sinks into
+//                    the body unless the body's Slim shapes follow)
+// The mesh extras list, per spot, the vertex whose straight path is the drag line.
+// `<garment>_crumple.glb` is the crumpled overlay: the same surface slightly outside, wrinkled,
+// with the garment's uv (every part in its own region of the unit square) for ironing.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "tools/contentgen/Generators.h"
+#include "tools/contentgen/Skeleton.h"
+
+namespace contentgen {
+
+namespace {
+
+bool IsTorsoTag(int t) { return t == kHips || t == kSpine || t == kChest || t == kNeck; }
+bool IsLegTag(int t) { return t >= kUpperLegL; }
+bool IsLegOf(int t, int side) { return side < 0 ? (t >= kUpperLegL && t <= kFootL) : (t >= kUpperLegR && t <= kFootR); }
+
+// A grid of rays: `rows` rings of `cols` rays (the seam column is repeated in the mesh).
+struct Grid {
+  int rows = 0, cols = 0;
+  std::vector<Vec3> origin, dir;
+  std::vector<float> r;
+  bool ring = false;  // closed around (else an open strip)
+  Vec3& O(int j, int i) { return origin[j * cols + i]; }
+  Vec3& D(int j, int i) { return dir[j * cols + i]; }
+  float& R(int j, int i) { return r[j * cols + i]; }
+  Vec3 P(int j, int i) const { return origin[j * cols + i] + dir[j * cols + i] * r[j * cols + i]; }
+  void Resize(int rr, int cc) {
+    rows = rr;
+    cols = cc;
+    origin.assign(rr * cc, Vec3{});
+    dir.assign(rr * cc, Vec3{});
+    r.assign(rr * cc, 0.0f);
+  }
+};
+
+void Cast(Grid& g, const Field& f, float offset, float tmax) {
+  for (int j = 0; j < g.rows; ++j)
+    for (int i = 0; i < g.cols; ++i) g.R(j, i) = OuterHit(f, g.O(j, i), g.D(j, i), offset, tmax);
+}
+
+// Each ring of rows [j0, j1) pushed out to its convex hull (rays of a ring share one origin and
+// lie in one plane).
+void HullRings(Grid& g, int j0, int j1) {
+  for (int j = j0; j < j1; ++j) {
+    Vec3 o = g.O(j, 0);
+    Vec3 e1 = g.D(j, 0);
+    Vec3 e2 = Normalize(g.D(j, g.cols / 4) - e1 * Dot(g.D(j, g.cols / 4), e1));
+    std::vector<Vec2> pts(g.cols);
+    for (int i = 0; i < g.cols; ++i) {
+      Vec3 p = g.P(j, i) - o;
+      pts[i] = {Dot(p, e1), Dot(p, e2)};
+    }
+    std::vector<Vec2> sorted = pts;
+    std::sort(sorted.begin(), sorted.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](Vec2 o2, Vec2 a, Vec2 b) { return (a.x - o2.x) * (b.y - o2.y) - (a.y - o2.y) * (b.x - o2.x); };
+    std::vector<Vec2> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+      size_t start = hull.size();
+      for (size_t k = 0; k < sorted.size(); ++k) {
+        Vec2 p = pass == 0 ? sorted[k] : sorted[sorted.size() - 1 - k];
+        while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) hull.pop_back();
+        hull.push_back(p);
+      }
+      hull.pop_back();
+    }
+    for (int i = 0; i < g.cols; ++i) {
+      Vec3 d = g.D(j, i);
+      Vec2 dd{Dot(d, e1), Dot(d, e2)};
+      float best = g.R(j, i);
+      for (size_t k = 0; k < hull.size(); ++k) {
+        Vec2 a = hull[k], b = hull[(k + 1) % hull.size()];
+        // Ray t·dd against the segment a + s(b - a).
+        Vec2 e{b.x - a.x, b.y - a.y};
+        float den = dd.x * e.y - dd.y * e.x;
+        if (std::fabs(den) < 1e-9f) continue;
+        float t = (a.x * e.y - a.y * e.x) / den;
+        float s = (a.x * dd.y - a.y * dd.x) / den;
+        if (s >= -1e-4f && s <= 1 + 1e-4f && t > best) best = t;
+      }
+      g.R(j, i) = best;
+    }
+  }
+}
+
+// Columns relaxed over hollows: a ray never ends inside the average of its neighbours.
+void RelaxColumns(Grid& g, int iterations) {
+  for (int it = 0; it < iterations; ++it) {
+    std::vector<float> next = g.r;
+    for (int j = 1; j + 1 < g.rows; ++j)
+      for (int i = 0; i < g.cols; ++i) next[j * g.cols + i] = std::max(g.R(j, i), 0.5f * (g.R(j - 1, i) + g.R(j + 1, i)));
+    g.r = next;
+  }
+}
+
+// A part of a garment: its soup plus where each vertex sits on the grid (u around, v from the
+// hem or the free end: 0, to the top: 1).
+struct Part {
+  Soup soup;
+  std::vector<float> u, v;
+  std::vector<Vec3> axisPoint;  // the ray origin of the vertex
+  int id = 0;
+};
+
+Part Mesh(const Grid& g, const float rect[4], bool vFromLastRow, int id) {
+  Part part;
+  part.id = id;
+  const int cols = g.ring ? g.cols + 1 : g.cols;
+  for (int j = 0; j < g.rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      int gi = i % g.cols;
+      float u = g.ring ? static_cast<float>(i) / g.cols : static_cast<float>(i) / (g.cols - 1);
+      float v = static_cast<float>(j) / (g.rows - 1);
+      if (vFromLastRow) v = 1 - v;
+      part.soup.AddVertex(g.P(j, gi), {0, 1, 0}, {Lerp(rect[0], rect[2], u), Lerp(rect[1], rect[3], v)});
+      part.u.push_back(u);
+      part.v.push_back(v);
+      part.axisPoint.push_back(g.origin[j * g.cols + gi]);
+    }
+  for (int j = 0; j + 1 < g.rows; ++j)
+    for (int i = 0; i + 1 < cols; ++i) {
+      uint32_t a = j * cols + i, b = a + 1, c = a + cols, d = c + 1;
+      part.soup.AddTriangle(a, b, c, 0);
+      part.soup.AddTriangle(b, d, c, 0);
+    }
+  // Outward winding: faces agree with the rays.
+  float agree = 0;
+  for (const Soup::Tri& t : part.soup.tris) {
+    Vec3 n = Cross(part.soup.pos[t.v[1]] - part.soup.pos[t.v[0]], part.soup.pos[t.v[2]] - part.soup.pos[t.v[0]]);
+    agree += Dot(n, part.soup.pos[t.v[0]] - part.axisPoint[t.v[0]]) > 0 ? 1.0f : -1.0f;
+  }
+  if (agree < 0) part.soup.Flip();
+  ComputeNormals(part.soup);
+  return part;
+}
+
+// Horizontal rings about the vertical line x = 0, z = zc, from y0 (row 0) to y1.
+Grid Rings(int rows, int cols, float y0, float y1, float zc) {
+  Grid g;
+  g.ring = true;
+  g.Resize(rows, cols);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < cols; ++i) {
+      float a = 2 * kPi * i / cols;  // 0 at the front (-z), pi/2 at +x (the right side)
+      g.O(j, i) = {0, Lerp(y0, y1, static_cast<float>(j) / (rows - 1)), zc};
+      g.D(j, i) = {std::sin(a), 0, -std::cos(a)};
+    }
+  return g;
+}
+
+float CircularDistance(float a, float b) {
+  float d = std::fabs(a - b);
+  d -= std::floor(d);
+  return std::min(d, 1 - d);
+}
+
+struct Spot {
+  int part;
+  std::function<Vec3(const Part&, size_t)> delta;  // raw displacement at weight 100
+  std::function<float(const Part&, size_t)> area;  // 0..1: where the correction bulge goes
+};
+
+struct GarmentSpec {
+  std::string name, file;
+  std::array<float, 4> color;
+  float offset;
+  std::vector<Part> parts;
+  std::vector<Spot> spots;
+  std::function<SkinWeights(const Part&, size_t)> weights;  // null: from the body
+  float grow = 0.06f, lengthen = 0.06f;
+};
+
+float Wrinkle(float u, float v) {
+  float a = std::sin(u * 2 * kPi * 9 + 3 * std::sin(v * 2 * kPi * 2));
+  float b = std::sin(v * 2 * kPi * 7 + 2 * std::cos(u * 2 * kPi * 5));
+  float c = std::sin((u * 13 + v * 11) * 2 * kPi);
+  return Clamp01(0.5f + 0.35f * a * b + 0.15f * c);
+}
+
+Files BuildGarment(GarmentSpec& g) {
+  const SdfModel& body = BodyModel();
+  Field bodyField = [&](Vec3 p) { return body.Eval(p); };
+  // Where each part's vertices start in the soup.
+  Soup s;
+  std::vector<std::pair<int, size_t>> owner;  // part index, vertex within the part
+  for (size_t pi = 0; pi < g.parts.size(); ++pi) {
+    for (size_t k = 0; k < g.parts[pi].soup.size(); ++k) owner.push_back({static_cast<int>(pi), k});
+    Soup ps = g.parts[pi].soup;
+    s.Append(ps);
+  }
+  s.skin.resize(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Part& p = g.parts[owner[i].first];
+    s.skin[i] = g.weights ? g.weights(p, owner[i].second) : BlendWeights(s.pos[i], body.Dominant(s.pos[i]));
+  }
+
+  Target& feets = s.TargetNamed("Feets");
+  for (size_t i = 0; i < s.size(); ++i) {
+    int side = s.pos[i].x < 0 ? -1 : 1;
+    int foot = side < 0 ? kFootL : kFootR;
+    float w = 0;
+    for (int k = 0; k < 4; ++k)
+      if (s.skin[i].joint[k] == foot) w += s.skin[i].weight[k];
+    if (w > 0) feets.dpos[i] = FeetPose(s.pos[i], side, w) - s.pos[i];
+  }
+
+  std::vector<Objective> objectives;
+  for (size_t k = 0; k < g.spots.size(); ++k) {
+    const Spot& spot = g.spots[k];
+    const std::string idx = std::to_string(k);
+    std::vector<Vec3> dm(s.size()), df(s.size()), dc(s.size());
+    size_t best = 0;
+    float bestLen = -1;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (owner[i].first != spot.part) continue;
+      const Part& p = g.parts[owner[i].first];
+      Vec3 raw = spot.delta(p, owner[i].second);
+      if (Length(raw) < 1e-6f) continue;
+      Vec3 base = s.pos[i];
+      dm[i] = PushOut(bodyField, base + raw, g.offset * 0.6f) - base;
+      df[i] = PushOut(bodyField, base - raw, g.offset * 0.6f) - base;
+      float len = std::hypot(dm[i].x, dm[i].y);
+      if (len > bestLen + 1e-6f) {
+        bestLen = len;
+        best = i;
+      }
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (owner[i].first != spot.part) continue;
+      float a = spot.area(g.parts[owner[i].first], owner[i].second);
+      if (a > 0) dc[i] = s.nrm[i] * (0.012f * a);
+    }
+    s.TargetNamed("Misplace" + idx).dpos = dm;
+    s.TargetNamed("TooFar" + idx).dpos = df;
+    s.TargetNamed("Correct" + idx).dpos = dc;
+    objectives.push_back({"Misplace" + idx, "TooFar" + idx, "Correct" + idx, static_cast<int>(best)});
+  }
+
+  std::vector<Vec3> grow(s.size()), shrink(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const Part& p = g.parts[owner[i].first];
+    size_t k = owner[i].second;
+    Vec3 radial = s.pos[i] - p.axisPoint[k];
+    float down = 1 - p.v[k];  // 0 at the top edge, 1 at the hem
+    Vec3 base = s.pos[i];
+    Vec3 grown = base + radial * g.grow * 2.0f + s.nrm[i] * 0.006f + Vec3{0, -g.lengthen * down, 0};
+    grow[i] = PushOut(bodyField, grown, g.offset) - base;
+    shrink[i] = radial * (-g.grow) - s.nrm[i] * 0.004f + Vec3{0, g.lengthen * 0.8f * down, 0};
+  }
+  s.TargetNamed("Size").dpos = grow;
+  s.TargetNamed("SizeTooFar").dpos = shrink;
+  ComputeTargetNormals(s);
+
+  MeshData m = Finalize(g.name, s, {{"Cloth", g.color, true}});
+  for (Objective& o : objectives) o.vertex = m.soupToFile[o.vertex];
+  m.objectives = objectives;
+
+  // The crumpled overlay: same surface just outside, wrinkled; no shapes.
+  Soup c;
+  c.pos = s.pos;
+  c.uv = s.uv;
+  c.skin = s.skin;
+  c.tris = s.tris;
+  for (size_t i = 0; i < c.pos.size(); ++i) {
+    const Part& p = g.parts[owner[i].first];
+    float w = Wrinkle(p.u[owner[i].second] + 0.37f * p.id, p.v[owner[i].second]);
+    c.pos[i] = s.pos[i] + s.nrm[i] * (0.003f + 0.005f * w);
+  }
+  ComputeNormals(c);
+  MeshData cm = Finalize(g.name + "Crumple", c, {{"Crumple", {g.color[0] * 0.9f, g.color[1] * 0.9f, g.color[2] * 0.9f, 1}, true}});
+  Files out;
+  out.emplace_back(g.file + ".glb", std::move(m));
+  out.emplace_back(g.file + "_crumple.glb", std::move(cm));
+  return out;
+}
+
+Field Subset(const std::function<bool(int)>& keep) {
+  auto model = std::make_shared<SdfModel>(BodyModel().Subset(keep));
+  return [model](Vec3 p) { return model->Eval(p); };
+}
+
+// A raw displacement lifting (dy > 0) or lowering rows near one edge around u0.
+Spot EdgeSpot(int part, float u0, float width, float vEdge, float reach, Vec3 move, float bulge) {
+  Spot s;
+  s.part = part;
+  s.delta = [=](const Part& p, size_t k) {
+    float a = Falloff(CircularDistance(p.u[k], u0), width);
+    float b = Falloff(std::fabs(p.v[k] - vEdge), reach);
+    Vec3 radial = p.soup.pos[k] - p.axisPoint[k];
+    radial.y = 0;
+    return (move + Normalize(radial) * bulge) * (a * b);
+  };
+  s.area = [=](const Part& p, size_t k) {
+    return Falloff(CircularDistance(p.u[k], u0), width) * Falloff(std::fabs(p.v[k] - vEdge), reach * 1.2f);
+  };
+  return s;
+}
+
+// Skirts and dress skirts hang from the hips and only partly follow the thighs.
+SkinWeights HangingWeights(Vec3 p, float yTop, float yHem) {
+  if (p.y > yTop) return BlendWeights(p, BodyModel().Dominant(p));
+  float t = 0.55f * Smoothstep(yTop, yHem, p.y);
+  float left = Smoothstep(0.06f, -0.06f, p.x);
+  std::vector<std::pair<float, int>> w{{1 - t, kHips}, {t * left, kUpperLegL}, {t * (1 - left), kUpperLegR}};
+  SkinWeights out;
+  int n = 0;
+  for (auto& [wt, j] : w)
+    if (wt > 0.01f) {
+      out.joint[n] = j;
+      out.weight[n] = wt;
+      ++n;
+    }
+  float total = 0;
+  for (int k = 0; k < n; ++k) total += out.weight[k];
+  for (int k = 0; k < n; ++k) out.weight[k] /= total;
+  return out;
+}
+
+// Below `yFlare` every column widens like an A-line skirt.
+void Flare(Grid& g, float yFlare, float slope) {
+  int ref = 0;
+  float bestDy = 1e9f;
+  for (int j = 0; j < g.rows; ++j)
+    if (std::fabs(g.O(j, 0).y - yFlare) < bestDy) {
+      bestDy = std::fabs(g.O(j, 0).y - yFlare);
+      ref = j;
+    }
+  for (int j = 0; j < g.rows; ++j) {
+    float drop = yFlare - g.O(j, 0).y;
+    if (drop <= 0) continue;
+    for (int i = 0; i < g.cols; ++i) g.R(j, i) = std::max(g.R(j, i), g.R(ref, i) + drop * slope);
+  }
+}
+
+Files Shirt() {
+  const std::vector<Joint>& js = Joints();
+  GarmentSpec g;
+  g.name = "Shirt";
+  g.file = "shirt";
+  g.color = {0.93f, 0.93f, 0.96f, 1};
+  g.offset = 0.012f;  // worn over skirts and trousers
+  Field torso = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
+  // Torso: rings from the hem up to the armpits, then a cap over the shoulders to the neckline.
+  const int ringRows = 26, capRows = 9, cols = 64;
+  const Vec3 capOrigin{0, 1.3f, 0.01f};
+  Grid body = [&] {
+    Grid rings = Rings(ringRows, cols, 0.9f, 1.3f, 0.01f);
+    Grid b = rings;
+    b.Resize(ringRows + capRows, cols);
+    std::copy(rings.origin.begin(), rings.origin.end(), b.origin.begin());
+    std::copy(rings.dir.begin(), rings.dir.end(), b.dir.begin());
+    for (int i = 0; i < cols; ++i) {
+      float a = 2 * kPi * i / cols;
+      float front = std::max(0.0f, std::cos(a));
+      float neck = 0.085f + 0.03f * front * front;
+      float lo = 0.0f, hi = 1.45f;
+      for (int it = 0; it < 18; ++it) {
+        float mid = (lo + hi) * 0.5f;
+        Vec3 d{std::sin(a) * std::cos(mid), std::sin(mid), -std::cos(a) * std::cos(mid)};
+        Vec3 p = capOrigin + d * OuterHit(torso, capOrigin, d, g.offset, 0.3f);
+        if (std::hypot(p.x, p.z - 0.01f) > neck) lo = mid;
+        else hi = mid;
+      }
+      for (int k = 1; k <= capRows; ++k) {
+        float e = lo * k / capRows;
+        b.O(ringRows - 1 + k, i) = capOrigin;
+        b.D(ringRows - 1 + k, i) = {std::sin(a) * std::cos(e), std::sin(e), -std::cos(a) * std::cos(e)};
+      }
+    }
+    return b;
+  }();
+  Cast(body, torso, g.offset, 0.35f);
+  HullRings(body, 0, ringRows);
+  RelaxColumns(body, 4);
+  static const float kBody[4] = {0, 0, 1, 0.66f};
+  g.parts.push_back(Mesh(body, kBody, false, 0));
+  // Short sleeves along the upper arms.
+  for (int s = 0; s < 2; ++s) {
+    const int ua = s == 0 ? kUpperArmL : kUpperArmR;
+    Vec3 a = js[ua].pos, dirArm = Normalize(js[ua + 1].pos - js[ua].pos);
+    Vec3 f = Normalize(Vec3{0, 0, -1} - dirArm * Dot(Vec3{0, 0, -1}, dirArm));
+    Vec3 side = Cross(dirArm, f);
+    Field arm = Subset([ua](int t) { return t == ua; });
+    Grid sl;
+    sl.ring = true;
+    sl.Resize(9, 28);
+    for (int j = 0; j < sl.rows; ++j)
+      for (int i = 0; i < sl.cols; ++i) {
+        float ang = 2 * kPi * i / sl.cols;
+        sl.O(j, i) = a + dirArm * Lerp(-0.06f, 0.15f, static_cast<float>(j) / (sl.rows - 1));
+        sl.D(j, i) = f * std::cos(ang) + side * std::sin(ang);
+      }
+    Cast(sl, arm, g.offset + 0.003f, 0.12f);
+    HullRings(sl, 0, sl.rows);
+    for (int j = 1; j < sl.rows; ++j)
+      for (int i = 0; i < sl.cols; ++i) sl.R(j, i) = std::max(sl.R(j, i), sl.R(j - 1, i) * 0.97f);
+    static const float kSleeveL[4] = {0, 0.68f, 0.49f, 1}, kSleeveR[4] = {0.51f, 0.68f, 1, 1};
+    g.parts.push_back(Mesh(sl, s == 0 ? kSleeveL : kSleeveR, true, 1 + s));
+  }
+  // Spot 0: the hem at the front left tucked up; spot 1: the right sleeve pushed up the arm.
+  g.spots.push_back(EdgeSpot(0, 1 - 35.0f / 360, 0.11f, 0, 0.3f, {0, 0.12f, 0}, 0.012f));
+  Vec3 armR = Normalize(js[kLowerArmR].pos - js[kUpperArmR].pos);
+  Spot sleeve;
+  sleeve.part = 2;
+  sleeve.delta = [armR](const Part& p, size_t k) {
+    float t = 1 - p.v[k];  // 0 at the shoulder, 1 at the hem
+    return (armR * -0.075f + Normalize(p.soup.pos[k] - p.axisPoint[k]) * 0.008f) * Smoothstep(0.0f, 1.0f, t);
+  };
+  sleeve.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.3f), 0.4f); };
+  g.spots.push_back(sleeve);
+  return BuildGarment(g);
+}
+
+Files Skirt() {
+  GarmentSpec g;
+  g.name = "Skirt";
+  g.file = "skirt";
+  g.color = {0.86f, 0.3f, 0.45f, 1};
+  g.offset = 0.007f;
+  g.grow = 0.05f;
+  g.lengthen = 0.07f;
+  Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
+  Grid sk = Rings(30, 72, 0.56f, 1.02f, 0.01f);
+  Cast(sk, lower, g.offset, 0.4f);
+  HullRings(sk, 0, sk.rows);
+  Flare(sk, 0.86f, 0.32f);
+  RelaxColumns(sk, 6);
+  static const float kAll[4] = {0, 0, 1, 1};
+  g.parts.push_back(Mesh(sk, kAll, false, 0));
+  g.weights = [](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, 0.56f); };
+  // Spot 0: the hem caught up on the left side; spot 1: the waistband pulled down at the front right.
+  g.spots.push_back(EdgeSpot(0, 0.75f, 0.12f, 0, 0.45f, {0, 0.14f, 0}, 0.02f));
+  g.spots.push_back(EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.35f, {0, -0.08f, 0}, 0.0f));
+  return BuildGarment(g);
+}
+
+Files Trousers() {
+  const std::vector<Joint>& js = Joints();
+  GarmentSpec g;
+  g.name = "Trousers";
+  g.file = "trousers";
+  g.color = {0.2f, 0.27f, 0.48f, 1};
+  g.offset = 0.007f;
+  g.grow = 0.05f;
+  g.lengthen = 0.05f;
+  Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
+  Grid pelvis = Rings(12, 64, 0.78f, 1.0f, 0.01f);
+  Cast(pelvis, lower, g.offset, 0.4f);
+  HullRings(pelvis, 0, pelvis.rows);
+  static const float kPelvis[4] = {0, 0.7f, 1, 1};
+  g.parts.push_back(Mesh(pelvis, kPelvis, false, 0));
+  for (int s = 0; s < 2; ++s) {
+    const int side = s == 0 ? -1 : 1;
+    const int ul = s == 0 ? kUpperLegL : kUpperLegR;
+    Field leg = Subset([side](int t) { return IsLegOf(t, side) && t != (side < 0 ? kFootL : kFootR); });
+    Vec3 hip = js[ul].pos, knee = js[ul + 1].pos, ankle = js[ul + 2].pos;
+    Grid lg = Rings(40, 32, 0.13f, 0.9f, 0);
+    int kneeRow = 0;
+    for (int j = 0; j < lg.rows; ++j) {
+      float y = lg.O(j, 0).y;
+      Vec3 axis = y > knee.y ? Lerp(knee, hip, (y - knee.y) / (hip.y - knee.y)) : Lerp(ankle, knee, (y - ankle.y) / (knee.y - ankle.y));
+      for (int i = 0; i < lg.cols; ++i) lg.O(j, i) = {axis.x, y, axis.z};
+      if (y <= knee.y) kneeRow = j;
+    }
+    Cast(lg, leg, g.offset - 0.002f, 0.2f);  // inside the pelvis part where they meet
+    HullRings(lg, 0, lg.rows);
+    // Straight legs below the knee.
+    for (int j = kneeRow; j >= 0; --j)
+      for (int i = 0; i < lg.cols; ++i) lg.R(j, i) = std::max(lg.R(j, i), lg.R(j + 1, i) * 0.995f);
+    RelaxColumns(lg, 4);
+    static const float kLegL[4] = {0, 0, 0.49f, 0.68f}, kLegR[4] = {0.51f, 0, 1, 0.68f};
+    g.parts.push_back(Mesh(lg, s == 0 ? kLegL : kLegR, false, 1 + s));
+  }
+  g.weights = [](const Part& p, size_t k) {
+    Vec3 q = p.soup.pos[k];
+    int side = p.id == 1 ? -1 : (p.id == 2 ? 1 : 0);
+    if (side == 0) return BlendWeights(q, BodyModel().Dominant(q));
+    // Each leg follows its own leg only.
+    int ul = side < 0 ? kUpperLegL : kUpperLegR;
+    int j = q.y > Joints()[ul + 1].pos.y + 0.02f ? ul : ul + 1;
+    return BlendWeights(q, j);
+  };
+  // Spot 0: the left hem rolled up the calf; spot 1: the waistband pulled down at the front right.
+  Spot roll;
+  roll.part = 1;
+  roll.delta = [](const Part& p, size_t k) {
+    Vec3 radial = p.soup.pos[k] - p.axisPoint[k];
+    radial.y = 0;
+    return (Vec3{0, 0.15f, 0} + Normalize(radial) * 0.01f) * (1 - Smoothstep(0.0f, 0.35f, p.v[k]));
+  };
+  roll.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.12f), 0.2f); };
+  g.spots.push_back(roll);
+  g.spots.push_back(EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.5f, {0, -0.07f, 0}, 0.0f));
+  return BuildGarment(g);
+}
+
+Files Dress() {
+  GarmentSpec g;
+  g.name = "Dress";
+  g.file = "dress";
+  g.color = {0.36f, 0.62f, 0.86f, 1};
+  g.offset = 0.009f;
+  g.grow = 0.05f;
+  g.lengthen = 0.07f;
+  Field all = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
+  Grid dr = Rings(48, 72, 0.5f, 1.31f, 0.01f);
+  Cast(dr, all, g.offset, 0.4f);
+  HullRings(dr, 0, dr.rows);
+  Flare(dr, 0.86f, 0.3f);
+  RelaxColumns(dr, 6);
+  static const float kDress[4] = {0, 0, 1, 0.8f};
+  g.parts.push_back(Mesh(dr, kDress, false, 0));
+  // Straps over the shoulders, front to back.
+  Field torso = Subset([](int t) { return IsTorsoTag(t); });
+  for (int s = 0; s < 2; ++s) {
+    const float sx = s == 0 ? -1.0f : 1.0f;
+    Grid st;
+    st.ring = false;
+    st.Resize(22, 3);
+    for (int j = 0; j < st.rows; ++j) {
+      float a = kPi * j / (st.rows - 1);  // 0 at the front, pi at the back
+      for (int i = 0; i < 3; ++i) {
+        st.O(j, i) = {sx * (0.07f + 0.009f * (i - 1)), 1.28f, 0.01f};
+        st.D(j, i) = {0, std::sin(a), -std::cos(a)};
+      }
+    }
+    Cast(st, torso, g.offset + 0.002f, 0.25f);
+    static const float kStrapL[4] = {0, 0.82f, 0.49f, 1}, kStrapR[4] = {0.51f, 0.82f, 1, 1};
+    g.parts.push_back(Mesh(st, s == 0 ? kStrapL : kStrapR, true, 1 + s));
+  }
+  g.weights = [](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, 0.5f); };
+  // Spot 0: the left strap slipped off the shoulder; spot 1: the hem caught up on the right.
+  Spot strap;
+  strap.part = 1;
+  strap.delta = [](const Part& p, size_t k) {
+    float a = std::sin(p.v[k] * kPi);
+    return Vec3{-0.075f, -0.045f, 0} * (a * a);
+  };
+  strap.area = [](const Part& p, size_t k) { return std::sin(p.v[k] * kPi); };
+  g.spots.push_back(strap);
+  g.spots.push_back(EdgeSpot(0, 0.25f, 0.12f, 0, 0.4f, {0, 0.14f, 0}, 0.02f));
+  return BuildGarment(g);
+}
+
+}  // namespace
+
+Files MakeGarments() {
+  Files out;
+  for (auto make : {Shirt, Skirt, Trousers, Dress})
+    for (auto& f : make()) out.push_back(std::move(f));
+  return out;
+}
+
+}  // namespace contentgen

@@ -1,0 +1,31 @@
+#pragma once
+// Every generated file, by family. Each function returns (file name, mesh) pairs; main writes
+// them. All of them are pure functions of the code: the same bytes on every run.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/contentgen/MeshBuilder.h"
+#include "tools/contentgen/Sdf.h"
+
+namespace contentgen {
+
+using Files = std::vector<std::pair<std::string, MeshData>>;
+
+// The mannequin's skin as a field (tags are joints); garments and shoes are fitted to it.
+const SdfModel& BodyModel();
+
+Files MakeMannequin();
+Files MakeAvatars();      // avatar_<i>_head, avatar_<i>_hair, eyes
+Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple overlays
+Files MakeAccessories();  // bag, shoes, hat, earrings
+Files MakeProps();        // stage, curtain
+
+// Shared helpers of the families.
+// Skin weights of every vertex from the body's nearest primitive.
+void SkinToBody(Soup& s);
+// A uv chart by cylindrical projection about the axis a→b (u around, v along), placed in `rect`
+// (u0, v0, u1, v1); corners of a triangle that straddle the seam are unwrapped together.
+std::array<Vec2, 3> CylinderUV(const Soup& s, const Soup::Tri& t, Vec3 a, Vec3 b, Vec3 front, const float rect[4]);
+
+}  // namespace contentgen

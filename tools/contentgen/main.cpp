@@ -1,0 +1,78 @@
+// contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
+//   contentgen --out DIR [--list]
+// --list prints one line per file: primitives (material names), morph targets, vertex count and
+// the objective vertices of garments. Exit 0 on success, 1 when a file cannot be written, 2 on
+// bad arguments.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "tools/contentgen/Generators.h"
+#include "tools/contentgen/GltfWriter.h"
+
+namespace {
+
+void PrintFile(const std::string& file, const contentgen::MeshData& m) {
+  std::printf("%s: mesh \"%s\", %d vertices%s\n", file.c_str(), m.name.c_str(), m.vertexCount(),
+              m.skinned ? ", skinned" : "");
+  for (size_t i = 0; i < m.materials.size(); ++i)
+    std::printf("  primitive %zu: %s (%zu vertices, %zu triangles)\n", i, m.materials[i].name.c_str(),
+                m.prims[i].pos.size(), m.prims[i].idx.size() / 3);
+  for (size_t i = 0; i < m.targetNames.size(); ++i) std::printf("  shape %zu: %s\n", i, m.targetNames[i].c_str());
+  for (const contentgen::Objective& o : m.objectives)
+    std::printf("  objective %s: vertex %d (too far %s, correction %s)\n", o.shape.c_str(), o.vertex, o.tooFar.c_str(),
+                o.correct.c_str());
+  for (const auto& [key, value] : m.numbers) std::printf("  %s = %.4f\n", key.c_str(), value);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out;
+  bool list = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--list") list = true;
+    else {
+      std::fprintf(stderr, "usage: contentgen --out DIR [--list]\n");
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "usage: contentgen --out DIR [--list]\n");
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "contentgen: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
+    return 1;
+  }
+  int written = 0;
+  try {
+    using Family = contentgen::Files (*)();
+    for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
+                          contentgen::MakeAccessories, contentgen::MakeProps}) {
+      for (const auto& [file, mesh] : family()) {
+        std::string error;
+        if (!contentgen::WriteGlb(out + "/" + file, mesh, &error)) {
+          std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+          return 1;
+        }
+        if (list) PrintFile(file, mesh);
+        ++written;
+      }
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "contentgen: %s\n", e.what());
+    return 1;
+  }
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::printf("contentgen: %d meshes written to %s in %.0f ms\n", written, out.c_str(), ms);
+  return 0;
+}
