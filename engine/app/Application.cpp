@@ -15,6 +15,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Validate.h"
 
@@ -88,6 +89,8 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       }
     }
     if (!frontEnd) frontEnd = OpenHeadless(view);
+    // Headless, nobody watches the frames: only the last one is drawn, to be written out.
+    if (ctx.headless) Rendering::SetAutoRender(false);
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
@@ -116,8 +119,17 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       }
       if (hooks.finish) hooks.finish(ctx);
       exitCode = ctx.exitCode;
-      if (!cmd.screenshot.empty() && !frontEnd->SaveScreenshot(cmd.screenshot) && exitCode == ExitCode::kSuccess)
-        exitCode = 1;
+      // A headless run always leaves its last frame behind (in the data directory unless told).
+      std::string shot = cmd.screenshot;
+      if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");
+      if (!shot.empty()) {
+        if (ctx.headless) Rendering::RenderFrame();
+        if (frontEnd->SaveScreenshot(shot)) {
+          if (ctx.headless) std::printf("atelier: wrote the last frame to %s\n", shot.c_str());
+        } else if (exitCode == ExitCode::kSuccess) {
+          exitCode = 1;
+        }
+      }
     }
 
     // The player closes the game.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -94,6 +95,11 @@ class WindowFrontEnd : public FrontEnd {
   const char* name() const override { return "window"; }
 
   void PollEvents() override {
+    // The fingers went down last frame: now they may spread.
+    if (pinchJustPressed_) {
+      pinchJustPressed_ = false;
+      if (pinching_ && pendingSteps_ != 0) Spread(std::exchange(pendingSteps_, 0.0f));
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
     if (pinching_ && SDL_GetTicks64() - pinchChanged_ > kPinchReleaseMs) EndPinch();
@@ -123,23 +129,31 @@ class WindowFrontEnd : public FrontEnd {
   }
 
   void Pinch(float steps) {
+    pinchChanged_ = SDL_GetTicks64();
     if (!pinching_) {
+      // Down first, alone in its frame, so the game sees the start distance before any spread.
       pinching_ = true;
       pinchCenter_ = pointer_;
       pinchSpread_ = kPinchStartSpread;
       InputEvents::PointerDown(pinchCenter_ - Vector2(pinchSpread_, 0), kPinchFingerA);
       InputEvents::PointerDown(pinchCenter_ + Vector2(pinchSpread_, 0), kPinchFingerB);
+      pinchJustPressed_ = true;
     }
+    if (pinchJustPressed_) pendingSteps_ += steps;
+    else Spread(steps);
+  }
+
+  void Spread(float steps) {
     float limit = static_cast<float>(std::max(Screen::width(), Screen::height()));
     pinchSpread_ = std::clamp(pinchSpread_ * std::pow(kPinchStepFactor, steps), 8.0f, limit);
     InputEvents::PointerMove(pinchCenter_ - Vector2(pinchSpread_, 0), kPinchFingerA);
     InputEvents::PointerMove(pinchCenter_ + Vector2(pinchSpread_, 0), kPinchFingerB);
-    pinchChanged_ = SDL_GetTicks64();
   }
 
   void EndPinch() {
     if (!pinching_) return;
     pinching_ = false;
+    pendingSteps_ = 0;
     InputEvents::PointerUp(kPinchFingerA);
     InputEvents::PointerUp(kPinchFingerB);
   }
@@ -165,6 +179,7 @@ class WindowFrontEnd : public FrontEnd {
           UpdateScreenSize();
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           pinching_ = false;
+          pendingSteps_ = 0;
           touches_.clear();
           InputEvents::ReleaseAll();
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
@@ -248,6 +263,8 @@ class WindowFrontEnd : public FrontEnd {
   bool pinching_ = false;
   Vector2 pinchCenter_;
   float pinchSpread_ = kPinchStartSpread;
+  float pendingSteps_ = 0;
+  bool pinchJustPressed_ = false;
   std::uint64_t pinchChanged_ = 0;
   std::map<SDL_FingerID, int> touches_;
 };

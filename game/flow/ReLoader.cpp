@@ -72,9 +72,11 @@ void ReLoader::AddButton(int index, const char* label, void (ReLoader::*action)(
   engine::RectTransform* captionRect = engine::EnsureRectTransform(caption);
   captionRect->SetAnchors({0, 0}, {1, 1});
   captionRect->SetSizeDelta({0, 0});
+  captionRect->SetAnchoredPosition({0, 0});
   auto* text = caption->AddComponent<engine::Text>();
   text->SetText(label);
   text->SetFontSize(kFontSize);
+  text->SetWrap(false);  // a caption a little wider than its button overflows rather than breaking
   text->SetAlignment(engine::TextAnchor::MiddleCenter);
   text->SetColor(engine::Color::black());
   text->SetRaycastTarget(false);

@@ -4,6 +4,7 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,8 +87,9 @@ struct GlBackend::State {
 };
 
 GlBackend::GlBackend(std::shared_ptr<GlContext> context) : s_(std::make_unique<State>()) {
+  assert(context && "GlBackend needs a GL context: open one with GlContext::Open (or use the null backend)");
   s_->context = std::move(context);
-  if (s_->context) s_->context->MakeCurrent();
+  s_->context->MakeCurrent();
   s_->ready = s_->programs.Load();
   s_->resources.Load();
   s_->batch.Load();
@@ -96,7 +98,7 @@ GlBackend::GlBackend(std::shared_ptr<GlContext> context) : s_(std::make_unique<S
 }
 
 GlBackend::~GlBackend() {
-  if (s_->context) s_->context->MakeCurrent();
+  s_->context->MakeCurrent();
   s_->screen.Unload();
   s_->atlas.Unload();
   s_->batch.Unload();
