@@ -7,6 +7,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/Character.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -34,7 +35,7 @@ void CustomGameManager::Start() {
   isGameOn = false;
   isGameEnding = false;
   isLoading = false;
-  // The character takes its avatar and start body here (Character.StartReal) once it exists.
+  if (Character* character = engine::FindObjectOfType<Character>()) character->StartReal();
   if (EnvironmentView* environment = _environment.get()) environment->SetEnvironment();
   engine::Time::SetTargetFrameRate(60);
   if (isReplayingLevel) {
@@ -54,7 +55,7 @@ engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
 
 void CustomGameManager::StartLevel() {
   GameManager::StartLevel();
-  // The character's intro (Character.StartLevel) starts here once the character exists.
+  if (Character* character = engine::FindObjectOfType<Character>()) character->StartLevel();
   // With the ads: the store review is prepared at level indices 1 and 4 (never on a replay), then
   // an interstitial is preloaded.
 }

@@ -1,0 +1,617 @@
+#include "game/gameplay/Character.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/math/Color.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/flow/CustomGameManager.h"
+#include "game/flow/SettingsKeys.h"
+#include "game/gameplay/CharacterAvatar.h"
+#include "game/gameplay/MeshDataScriptable.h"
+
+using engine::Animator;
+using engine::Ref;
+using engine::SkinnedMeshRenderer;
+using engine::Vector2;
+using engine::Vector3;
+
+ATELIER_REFLECT(Character) {
+  b.Field("_levelTitle", &Character::_levelTitle)
+      .Field("_levelTitleKeyword", &Character::_levelTitleKeyword)
+      .Field("_gameplays", &Character::_gameplays)
+      .Field("_clothAnimator", &Character::_clothAnimator)
+      .Field("_introFirstCamera", &Character::_introFirstCamera)
+      .Field("_gameCamera", &Character::_gameCamera)
+      .Field("_drape", &Character::_drape)
+      .Field("_iron", &Character::_iron)
+      .Field("_startMeshData", &Character::_startMeshData)
+      .Field("_accessoryMeshData", &Character::_accessoryMeshData)
+      .Field("_items", &Character::_items)
+      .Method("DoLaunchEnding", &Character::DoLaunchEnding)
+      .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
+}
+
+namespace {
+
+constexpr const char* kIdleState = "Idle";
+constexpr const char* kAnchorLayerName = "Anchor";
+
+int AnchorMask() { return engine::LayerMask::GetMask({kAnchorLayerName}); }
+
+void Fire(Animator* animator, const char* trigger) {
+  if (animator) animator->SetTrigger(trigger);
+}
+
+// The cloth components of one kind under `root`, in hierarchy order. The kinds are looked up by
+// name so that the sequencer counts whatever cloths the scene holds.
+std::vector<Ref<engine::Component>> ComponentsNamed(engine::GameObject* root, const char* typeName) {
+  std::vector<Ref<engine::Component>> out;
+  const engine::TypeInfo* type = engine::Reflection::FindType(typeName);
+  if (!type || !root) return out;
+  for (engine::Component* c : root->GetComponentsInChildren<engine::Component>())
+    if (type->isInstance(c)) out.emplace_back(c);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- [set-up]
+
+CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
+
+void Character::Awake() {
+  // The main menu, game and success views are looked up here once those screens exist.
+  _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
+  if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
+}
+
+void Character::GatherClothes() {
+  _clothesToSmooth = ComponentsNamed(gameObject(), "CharacterClothSmooth");
+  _clothesToResize = ComponentsNamed(gameObject(), "CharacterClothResize");
+  _clothesToAdjust = ComponentsNamed(gameObject(), "CharacterClothAdjust");
+  _clothesToColor = ComponentsNamed(gameObject(), "CharacterClothColor");
+}
+
+void Character::OnEnable() {
+  GatherClothes();
+  // Subscriptions, in order, as their senders come: the main menu's avatar selection
+  // (HandleAvatarSelected, HandleAvatarSelectionDone), each smoothing cloth's OnSmoothDone, each
+  // adjust cloth's OnObjectiveWrong / OnObjectiveDone / OnObjectivesDone, the item panel's
+  // selections and validation, the currency panel's and game view's popup activity, and the end
+  // screen's back and pose selection.
+}
+
+void Character::OnDisable() {
+  // The subscriptions of OnEnable are released here, in the same order.
+}
+
+void Character::Start() {
+  // The iron's steam effect is found under _iron, the rating display hidden and the chat found
+  // here once the iron tool, the rating display and the chat exist.
+  _ironTargetAngles = Vector3(180, 0, 180);
+  // The main menu's and game view's level titles (_levelTitle, _levelTitleKeyword) are written
+  // here once those views exist.
+}
+
+void Character::Update() {
+  if (engine::Input::GetMouseButtonDown(0)) {
+    const Vector3 p = engine::Input::mousePosition();
+    HandleCornerPress(Vector2(p.x, p.y),
+                      Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
+  }
+  // The iron follows its target here once the smoothing gameplay exists.
+}
+
+// ---------------------------------------------------------------- [intro and sequencer]
+
+void Character::StartReal() {
+  HandleAvatarSelected(SettingsKeys::kAvatarIndex.Get());
+  HandleAvatarSelectionDone(false);
+  if (MeshDataScriptable* data = _startMeshData.get()) {
+    if (SkinnedMeshRenderer* body = mainRenderer(); body && body->sharedMesh())
+      _defaultBodyMesh = engine::Mesh::Instantiate(*body->sharedMesh());
+    GenerateNewBodyMesh(*data);
+  }
+  if (Animator* a = startAvatarAnimator()) a->Play(kIdleState, 0, 0.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 0.0f);
+}
+
+void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
+
+engine::Routine Character::PlayIntroCutscene() {
+  // The main menu's avatar selection button is hidden here once the main menu exists.
+  if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
+  Fire(_drape.get(), "close");
+  co_await engine::Seconds(0.5f);
+
+  if (engine::GameObject* camera = _gameCamera.get()) camera->SetActive(true);
+  if (_startMeshData) ResetBodyMesh();
+  co_await engine::Seconds(0.5f);
+
+  if (Animator* a = startAvatarAnimator()) a->Rebind();
+  if (Animator* rig = _clothAnimator.get()) rig->Rebind();
+  co_await engine::EndOfFrame();
+
+  Fire(_drape.get(), "open");
+  co_await engine::Seconds(1.0f);
+
+  if (Animator* drape = _drape.get()) drape->gameObject()->SetActive(false);
+  HandleNextGameplay();
+  if (CustomGameManager* game = Game()) game->UnlockGame();
+}
+
+bool Character::IsEndOfInnerStep(int gameplayIndex, int stepCount) {
+  return gameplayIndex >= 0 && gameplayIndex <= stepCount - 2;
+}
+
+void Character::HandleNextGameplay() {
+  const int count = static_cast<int>(_gameplays.size());
+  if (IsEndOfInnerStep(_gameplayIndex, count))
+    if (CustomGameManager* game = Game()) game->OnGameplayEnd();
+  ++_gameplayIndex;
+  if (_gameplayIndex == count) {
+    LaunchEnding();
+    return;
+  }
+  if (_gameplayIndex > count) return;
+  _actionIndex = 0;
+
+  const Gameplay& step = _gameplays[static_cast<size_t>(_gameplayIndex)];
+  for (const Ref<SkinnedMeshRenderer>& mesh : step.meshesToShow)
+    if (mesh) mesh->gameObject()->SetActive(true);
+  for (const Ref<SkinnedMeshRenderer>& mesh : step.meshesToHide)
+    if (mesh) mesh->gameObject()->SetActive(false);
+
+  switch (step.action) {
+    case GameplayAction::Adjust:
+      // Not on the very first level: the chat is shown. On it: the first-adjust onboarding of the
+      // game view instead. Both join here with the chat and the game view.
+      HandleNextAdjust();
+      break;
+    case GameplayAction::Resize:
+      // The resize onboarding, the hidden chat and the first resize cloth (HandleNextResize) join
+      // here with the resizing gameplay.
+      break;
+    case GameplayAction::Smooth:
+      if (engine::GameObject* iron = _iron.get()) {
+        iron->SetActive(true);
+        iron->transform()->SetPosition(Vector3(2, 0, 0));
+      }
+      // The smooth onboarding, the chat and the first smoothing cloth (HandleNextSmooth) join
+      // here with the smoothing gameplay.
+      break;
+    case GameplayAction::Accessory: {
+      // The chat is hidden here once it exists.
+      CrossFadeAvatarAndRig(kIdleState, 0.05f);
+      if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
+      // The game view's item panel (SetupItems(_items), texture onboarding) opens here once it
+      // exists.
+      if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
+      break;
+    }
+    case GameplayAction::Cut:
+    case GameplayAction::Empty:
+      break;
+  }
+}
+
+void Character::HandleAvatarSelected(int index) {
+  SettingsKeys::kAvatarIndex.Set(index);
+  engine::PlayerPrefs::Save();
+  if (CharacterAvatar* a = avatar()) a->SwitchAvatar(index);
+}
+
+void Character::HandleAvatarSelectionDone(bool fromUI) {
+  _avatarAnimator.Reset();
+  Animator* a = startAvatarAnimator();
+  if (!fromUI) return;
+  if (a) a->Play(kIdleState, 0, 1.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 1.0f);
+}
+
+// ---------------------------------------------------------------- [adjust]
+
+void Character::HandleNextAdjust() {
+  if (_actionIndex >= AdjustClothCount()) return;
+  // The current adjust cloth gets the gameplay camera and the body (SetupCamera, SetupBody), and on
+  // the very first level its first objective's anchor is put on top, once the cloth exists.
+}
+
+bool Character::PickAnchor(const engine::Ray& ray, engine::RaycastHit* anchor, engine::RaycastHit* grab) {
+  const int anchorMask = AnchorMask();
+  std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(ray, kRaycastDistance, anchorMask);
+  if (hits.empty()) return false;
+  // Nearest collider position to its own hit point in the screen plane; the earlier hit wins ties.
+  size_t best = hits.size();
+  float bestDistance = 0;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    engine::Transform* t = hits[i].transform();
+    if (!t) continue;
+    const Vector3 c = t->position();
+    const float dx = c.x - hits[i].point.x;
+    const float dy = c.y - hits[i].point.y;
+    const float d = dx * dx + dy * dy;
+    if (best == hits.size() || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  if (best == hits.size()) return false;
+  engine::RaycastHit garment;
+  if (!engine::Physics::Raycast(ray, &garment, kRaycastDistance, ~anchorMask)) return false;
+  if (anchor) *anchor = hits[best];
+  if (grab) *grab = garment;
+  return true;
+}
+
+bool Character::StartAdjustModification(float screenX, float screenY) {
+  if (_waiting || _actionIndex >= AdjustClothCount()) return false;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return false;
+  engine::RaycastHit anchor;
+  engine::RaycastHit grab;
+  if (!PickAnchor(camera->ScreenPointToRay(Vector2(screenX, screenY)), &anchor, &grab)) return false;
+  // The first-objective check applies on the very first level, first cloth, until it is passed.
+  [[maybe_unused]] const bool checkIsFirst = Game() && Game()->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed;
+  // The objective on the anchor collider (or its nearest ancestor) is handed with the grab point and
+  // checkIsFirst to the current cloth's StartModification, once the adjust cloth exists; a refusal,
+  // or under checkIsFirst a current objective past the first, ends here with false. Then the
+  // onboarding panel, _updating, the onboarding background and the modification haptic follow.
+  return false;
+}
+
+void Character::DoAdjustModification(Vector2 screenPoint) {
+  if (_waiting || !_updating || _actionIndex >= AdjustClothCount()) return;
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), &hit, kRaycastDistance, ~AnchorMask())) {
+    // The hit point goes to the current cloth's DoModification once the adjust cloth exists.
+  }
+}
+
+void Character::EndAdjustModification() {
+  if (_waiting || !_updating) return;
+  // With a current adjust cloth: its EndModification and the end haptic, once both exist.
+}
+
+void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
+  (void)position;  // where the rating display shows the result, once it exists
+  if (score == 1) {
+    // The rating display shows "almost" at position here once it exists.
+    FireOnAvatarAndRig("smile");
+    FireOnHead("smile");
+    return;
+  }
+  // On the very first level, first cloth, before the first pass: the onboarding panel is closed
+  // and the objective's anchor shown again once the game view and the cloth exist. The rating
+  // display shows "too far" at position here once it exists.
+  StartRoutine(LerpRedSkin());
+  FireOnAvatarAndRig("angry");
+  FireOnHead("angry");
+  // Chat mood Negative once the chat exists.
+}
+
+engine::Routine Character::LerpRedSkin() {
+  SkinnedMeshRenderer* h = head();
+  if (!h) co_return;
+  Ref<SkinnedMeshRenderer> headRef(h);
+  engine::Material* material = h->GetSharedMaterial(0);
+  const engine::Color start = material ? material->GetColor("_Color") : engine::Color::white();
+  const engine::Color red(start.r * 1.1f, start.g * 0.9f, start.b * 0.9f, 1.0f);
+  auto apply = [&](float t) {
+    if (!headRef) return;
+    engine::MaterialPropertyBlock block;
+    headRef->GetPropertyBlock(block, 0);
+    block.SetColor("_Color", start + (red - start) * std::clamp(t, 0.0f, 1.0f));
+    headRef->SetPropertyBlock(block, 0);
+  };
+  float t = 0;
+  while (t < 1) {
+    t += 2 * engine::Time::deltaTime();
+    apply(t);
+    co_await engine::NextFrame();
+  }
+  co_await engine::Seconds(0.5f);
+  t = 1;
+  while (t > 0) {
+    t -= 2 * engine::Time::deltaTime();
+    apply(t);
+    co_await engine::NextFrame();
+  }
+}
+
+void Character::HandleAdjustObjectiveDone(Vector3 position) {
+  if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
+    // The chat is shown and the first-adjust onboarding closed here once they exist.
+    _isFirstPassed = true;
+  }
+  StartRoutine(ObjectiveDoneSequence(position));
+}
+
+engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
+  // On the very first level, first cloth, the first-adjust onboarding is closed here once the game
+  // view exists.
+  co_await engine::Seconds(0.25f);
+  // The rating display shows "perfect" at (position.x, position.y - 0.125, position.z) once it
+  // exists.
+  (void)position;
+  FireOnAvatarAndRig("happy");
+  FireOnHead("happy");
+  // Chat mood Positive once the chat exists.
+  _updating = false;
+  _waiting = false;
+}
+
+void Character::HandleAdjustObjectivesDone() { StartRoutine(ObjectivesDoneSequence()); }
+
+engine::Routine Character::ObjectivesDoneSequence() {
+  OnClothObjectivesDone.Invoke(_actionIndex + 1 == AdjustClothCount());
+  co_await engine::Seconds(0.5f);
+  ++_actionIndex;
+  if (_actionIndex < AdjustClothCount()) {
+    HandleNextAdjust();
+    co_return;
+  }
+  // The chat is hidden here once it exists.
+  CustomGameManager* game = Game();
+  if (game && game->InterstitialsSetup() == 3) {
+    // The game view's final celebration shows during these 3 s once it exists.
+    co_await engine::Seconds(3.0f);
+  }
+  HandleNextGameplay();
+}
+
+void Character::ForceAdjustModification() {
+  // Completes the current adjust cloth at once (its ForceModification) once the cloth exists.
+}
+
+void Character::ForceWrongAdjustModification() {
+  // The current cloth's ForceWrongModification runs first once the cloth exists.
+  FireOnAvatarAndRig("angry");
+  // Chat mood Negative once the chat exists.
+  _updating = false;
+  _waiting = false;
+  StartRoutine(ObjectivesDoneSequence());
+}
+
+// ---------------------------------------------------------------- [accessory step]
+
+void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
+  _selectedItem = data;
+  if (fromPreselection) return;
+  // The game view's group onboarding is closed here once it exists.
+  if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
+}
+
+void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequence()); }
+
+engine::Routine Character::AllItemsValidatedSequence() {
+  // The rating display shows "perfect" at (0, 2.5, -6.5) and the game view hides the item panel
+  // here once both exist.
+  FireOnAvatarAndRig("yes");
+  FireOnHead("happy");
+  _updating = false;
+  _waiting = true;
+  OnAllObjectivesDone.Invoke();
+  co_await engine::Seconds(1.0f);
+  _waiting = false;
+  HandleNextGameplay();
+}
+
+// ---------------------------------------------------------------- [reactions]
+
+void Character::PlayReactAnimation() {
+  Animator* a = startAvatarAnimator();
+  if (!a) return;
+  const bool idle = a->GetCurrentAnimatorStateInfo(0).IsName(kIdleState) ||
+                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsName(kIdleState));
+  if (!idle) return;
+  int r = engine::Random::Range(0, 4);
+  if (r == _previousReactionIndex) r = engine::Random::Range(0, 4);  // the second draw stands
+  a->SetInteger("random", r);
+  if (Animator* rig = _clothAnimator.get()) rig->SetInteger("random", r);
+  FireOnAvatarAndRig("react");
+  FireOnHead("react");
+  if (SkinnedMeshRenderer* h = head())
+    if (Animator* headAnimator = h->GetComponent<Animator>()) headAnimator->SetInteger("random", r);
+  _previousReactionIndex = r;
+}
+
+void Character::HandlePopupActivity(bool appear) {
+  const Gameplay* step = currentGameplay();
+  if (!step) return;
+  if (step->action == GameplayAction::Smooth && _actionIndex < static_cast<int>(_clothesToSmooth.size())) {
+    // The current smoothing cloth's outline follows !appear once the cloth exists.
+  }
+  if (appear && step->action == GameplayAction::Accessory) {
+    // Every colouring cloth's outline is turned off once the colouring cloth exists.
+  }
+}
+
+void Character::FireOnAvatarAndRig(const char* trigger) {
+  Fire(startAvatarAnimator(), trigger);
+  Fire(_clothAnimator.get(), trigger);
+}
+
+void Character::FireOnHead(const char* trigger) {
+  if (SkinnedMeshRenderer* h = head()) Fire(h->GetComponent<Animator>(), trigger);
+}
+
+void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
+  if (Animator* a = startAvatarAnimator()) a->CrossFadeInFixedTime(state, seconds);
+  if (Animator* rig = _clothAnimator.get()) rig->CrossFadeInFixedTime(state, seconds);
+}
+
+// ---------------------------------------------------------------- [ending]
+
+void Character::LaunchEnding() {
+  // The chat is hidden here once it exists.
+  _waiting = true;
+  Invoke("DoLaunchEnding", 0.5f);
+}
+
+void Character::DoLaunchEnding() {
+  // The ads never show an interstitial before the win screen (HasISBeforeWinScreen is false), so
+  // the ending goes on at once; with one, PrepareEndCapture and FinalLaunchEnding 0.1 s later.
+  FinalLaunchEnding();
+}
+
+void Character::FinalLaunchEnding() {
+  FireOnAvatarAndRig("end");
+  if (SkinnedMeshRenderer* h = head())
+    for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
+  _isPosing = true;
+  // The game view's end screenshot screen opens here once it exists.
+}
+
+// ---------------------------------------------------------------- [end pose and head]
+
+void Character::HandleEndPoseSelected(const std::string& poseName, int faceBlendshape) {
+  CrossFadeAvatarAndRig(poseName, 0.1f);
+  StopHeadAnimations();
+  SkinnedMeshRenderer* h = head();
+  if (!h) return;
+  for (int i = 0; i < h->blendShapeCount(); ++i) {
+    const float weight = h->GetBlendShapeWeight(i);
+    if (weight > 0)
+      _headAnimations.push_back(StartRoutine(DoAnimateHead(i, weight, 0)));
+    else if (i != 0 && i == faceBlendshape)
+      _headAnimations.push_back(StartRoutine(DoAnimateHead(i, 0, 100)));
+  }
+}
+
+void Character::StopHeadAnimations() {
+  for (engine::RoutineHandle handle : _headAnimations) StopRoutine(handle);
+  _headAnimations.clear();
+}
+
+engine::Routine Character::DoAnimateHead(int index, float start, float end) {
+  Ref<SkinnedMeshRenderer> headRef(head());
+  const float direction = end >= start ? 1.0f : -1.0f;
+  float weight = start;
+  while (headRef) {
+    weight += direction * kHeadAnimationSpeed * engine::Time::deltaTime();
+    headRef->SetBlendShapeWeight(index, weight);
+    if (direction > 0 ? weight >= end : weight <= end) co_return;
+    co_await engine::NextFrame();
+  }
+}
+
+void Character::SetAllHeadShapes(float weight) {
+  if (SkinnedMeshRenderer* h = head())
+    for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, weight);
+}
+
+void Character::HandleBackClicked() {
+  CrossFadeAvatarAndRig(kIdleState, 0.25f);
+  // The game view shows the item panel again here once it exists.
+  _waiting = false;
+  _isPosing = false;
+  _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
+  SetAllHeadShapes(0);
+  // The game view's rotation control is hidden and the world keyword displayed here once it
+  // exists.
+}
+
+// ---------------------------------------------------------------- [shortcut]
+
+void Character::HandleCornerPress(Vector2 p, Vector2 size) {
+  const bool left = p.x < 0.1f * size.x;
+  const bool right = p.x > 0.9f * size.x;
+  const bool top = p.y > 0.9f * size.y;
+  const bool bottom = p.y < 0.1f * size.y;
+  switch (_cheatIndex) {
+    case 0:
+      _cheatIndex = top && left ? 1 : 0;
+      return;
+    case 1:
+      _cheatIndex = top && right ? 2 : 0;
+      return;
+    default:
+      _cheatIndex = 0;
+      if (bottom && right) {
+        if (CustomGameManager* game = Game()) game->SetCurrency(kCheatCurrency);
+      } else if (bottom && left) {
+        // Every adjust cloth's blend is forced to its end here (ForceEndBlend) during an Adjust
+        // step once the adjust cloth exists.
+        LaunchEnding();
+      }
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- [body mesh]
+
+void Character::GenerateNewBodyMesh(const MeshDataScriptable& data) {
+  SkinnedMeshRenderer* body = mainRenderer();
+  if (!body || !body->sharedMesh()) return;
+  engine::Mesh* copy = engine::Mesh::Instantiate(*body->sharedMesh());
+  const std::vector<int> old = copy->triangles();
+  std::vector<int> cut;
+  cut.reserve(old.size());
+  for (size_t i = 0; i + 2 < old.size(); i += 3) {
+    if (std::find(data.triangles.begin(), data.triangles.end(), static_cast<int>(i)) != data.triangles.end()) continue;
+    cut.insert(cut.end(), {old[i], old[i + 1], old[i + 2]});
+  }
+  copy->SetTriangles(std::move(cut));
+  body->SetSharedMesh(copy);
+}
+
+void Character::ResetBodyMesh() {
+  if (SkinnedMeshRenderer* body = mainRenderer()) body->SetSharedMesh(_defaultBodyMesh.get());
+}
+
+void Character::ReplaceBones(SkinnedMeshRenderer& mesh, const std::map<std::string, engine::Transform*>& bones) {
+  std::vector<Ref<engine::Transform>> replaced = mesh.bones();
+  for (Ref<engine::Transform>& bone : replaced) {
+    if (!bone) break;
+    auto it = bones.find(bone->gameObject()->name());
+    if (it == bones.end()) break;
+    bone.Reset(it->second);
+  }
+  mesh.SetBones(std::move(replaced));
+}
+
+// ---------------------------------------------------------------- derived values
+
+bool Character::isAvailable() const { return !_waiting && _gameplayIndex < static_cast<int>(_gameplays.size()); }
+
+const Gameplay* Character::currentGameplay() const {
+  if (_gameplays.empty()) return nullptr;
+  const int last = static_cast<int>(_gameplays.size()) - 1;
+  return &_gameplays[static_cast<size_t>(std::clamp(_gameplayIndex, 0, last))];
+}
+
+CharacterAvatar* Character::avatar() const { return _avatar.get(); }
+
+SkinnedMeshRenderer* Character::mainRenderer() const { return _avatar ? _avatar->body() : nullptr; }
+
+SkinnedMeshRenderer* Character::head() const { return _avatar ? _avatar->head() : nullptr; }
+
+engine::Animator* Character::startAvatarAnimator() {
+  if (!_avatarAnimator && _avatar) _avatarAnimator = _avatar->gameObject()->GetComponentInChildren<Animator>(true);
+  return _avatarAnimator.get();
+}
+
+const std::string& Character::ldName() const {
+  static const std::string kNone;
+  return _clothAnimator ? _clothAnimator->gameObject()->name() : kNone;
+}

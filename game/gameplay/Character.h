@@ -1,0 +1,179 @@
+#pragma once
+// Character: the sequencer of a level. It holds the dressed model, the clothes rig, the iron and the
+// level's list of steps; it plays the curtain intro, runs the steps one after another, reacts to
+// every result (animation triggers, red-skin pulse) and finally puts the model in its end pose for
+// the capture screen. One per level scene. The game manager calls StartReal at scene start and
+// StartLevel when GAME is entered; the player component calls the input operations while
+// isAvailable holds.
+//
+// Sections: [set-up] [intro and sequencer] [adjust] [accessory step] [reactions] [ending]
+//           [end pose and head] [shortcut] [body mesh]
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/ItemSelectionData.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Mesh;
+class SkinnedMeshRenderer;
+class Transform;
+struct Ray;
+}  // namespace engine
+class CharacterAvatar;
+class CustomGameManager;
+class MeshDataScriptable;
+
+class Character : public engine::Component {
+  ATELIER_OBJECT(Character, engine::Component)
+ public:
+  static constexpr const char* kAvatarIndexPrefs = "AvatarIndex";
+  static constexpr const char* kShoesAccessoryGroupLowerName = "shoes";
+  static constexpr const char* kNoneName = "None";
+  static constexpr const char* kAccessoryHeadSkin = "Head";
+  static constexpr const char* kFeetBlendShapeName = "Feets";
+  static constexpr const char* kBagAccessoryGroupName = "Bags";  // declared for the item panel
+  static constexpr float kRaycastDistance = 100.0f;
+  static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second
+  static constexpr int kEndPoseHeadBlendShape = 9;
+  static constexpr int kCheatCurrency = 99999;
+
+  // ---- notifications
+  engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
+  engine::Event<> OnAllObjectivesDone;        // the accessory step was validated
+
+  // ---- lifecycle
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- level flow
+  void StartReal();
+  void StartLevel();
+  void HandleNextGameplay();
+  // Whether leaving the step at `gameplayIndex` is the end of a step other than the last one
+  // (the intro ends at -1, the last step at count - 1).
+  static bool IsEndOfInnerStep(int gameplayIndex, int stepCount);
+
+  void HandleAvatarSelected(int index);
+  void HandleAvatarSelectionDone(bool fromUI);
+
+  // ---- adjust
+  bool StartAdjustModification(float screenX, float screenY);
+  void DoAdjustModification(engine::Vector2 screenPoint);
+  void EndAdjustModification();
+  // The anchor under a ray (of every "Anchor" hit, the one whose collider sits nearest to its hit
+  // point in x and y) and the grab point on the garment behind it. False when either is missing.
+  static bool PickAnchor(const engine::Ray& ray, engine::RaycastHit* anchor, engine::RaycastHit* grab);
+  void HandleAdjustObjectiveWrong(int score, engine::Vector3 position);
+  void HandleAdjustObjectiveDone(engine::Vector3 position);
+  void HandleAdjustObjectivesDone();
+  void ForceAdjustModification();
+  void ForceWrongAdjustModification();
+
+  // ---- accessory step
+  void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
+  void HandleAllItemsValidated();
+
+  // ---- reactions and popups
+  void PlayReactAnimation();
+  void HandlePopupActivity(bool appear);
+  int previousReactionIndex() const { return _previousReactionIndex; }
+
+  // ---- ending
+  void LaunchEnding();
+  void DoLaunchEnding();
+  void FinalLaunchEnding();
+  // A pose of the end screen: its animator state and its face blend shape (0 = neutral face).
+  void HandleEndPoseSelected(const std::string& poseName, int faceBlendshape);
+  void HandleBackClicked();
+  void Unlock() { _waiting = false; }
+
+  // ---- hidden corner-tap shortcut (screen pixels, origin bottom-left)
+  void HandleCornerPress(engine::Vector2 screenPoint, engine::Vector2 screenSize);
+  int cheatIndex() const { return _cheatIndex; }
+
+  // ---- body mesh
+  void GenerateNewBodyMesh(const MeshDataScriptable& data);
+  void ResetBodyMesh();
+  // Replaces the mesh's bones by the map's bones of the same names, stopping at the first name
+  // the map does not hold.
+  static void ReplaceBones(engine::SkinnedMeshRenderer& mesh, const std::map<std::string, engine::Transform*>& bones);
+
+  // ---- derived values
+  bool isAvailable() const;
+  const Gameplay* currentGameplay() const;
+  bool isPosing() const { return _isPosing; }
+  int gameplayIndex() const { return _gameplayIndex; }
+  bool isWaiting() const { return _waiting; }
+  CharacterAvatar* avatar() const;
+  engine::SkinnedMeshRenderer* mainRenderer() const;
+  engine::SkinnedMeshRenderer* head() const;
+  engine::Animator* startAvatarAnimator();
+  const std::string& ldName() const;
+
+  // ---- designer fields
+  std::string _levelTitle;
+  std::string _levelTitleKeyword;
+  std::vector<Gameplay> _gameplays;  // the last step is the Accessory step
+  engine::Ref<engine::Animator> _clothAnimator;  // its direct children are the garment meshes
+  engine::Ref<engine::GameObject> _introFirstCamera;
+  engine::Ref<engine::GameObject> _gameCamera;
+  engine::Ref<engine::Animator> _drape;  // curtain: triggers "close" and "open"
+  engine::Ref<engine::GameObject> _iron;
+  engine::Ref<MeshDataScriptable> _startMeshData;
+  engine::Ref<MeshDataScriptable> _accessoryMeshData;
+  std::vector<ItemSelectionData> _items;
+
+ private:
+  static CustomGameManager* Game();
+  int AdjustClothCount() const { return static_cast<int>(_clothesToAdjust.size()); }
+  void GatherClothes();
+  void HandleNextAdjust();
+  void FireOnAvatarAndRig(const char* trigger);
+  void FireOnHead(const char* trigger);
+  void CrossFadeAvatarAndRig(const std::string& state, float seconds);
+  void SetAllHeadShapes(float weight);
+  void StopHeadAnimations();
+
+  engine::Routine PlayIntroCutscene();
+  engine::Routine LerpRedSkin();
+  engine::Routine ObjectiveDoneSequence(engine::Vector3 position);
+  engine::Routine ObjectivesDoneSequence();
+  engine::Routine AllItemsValidatedSequence();
+  engine::Routine DoAnimateHead(int index, float start, float end);
+
+  int _gameplayIndex = -1;
+  int _actionIndex = 0;
+  engine::Vector3 _ironTarget;
+  engine::Vector3 _ironTargetAngles;
+  engine::Vector3 _paintTarget;
+  bool _updating = false;
+  bool _waiting = false;
+  bool _toolActive = false;
+  bool _isFirstPassed = false;
+  bool _isPosing = false;
+  int _previousReactionIndex = -1;
+  engine::Ref<engine::Mesh> _defaultBodyMesh;
+  ItemSelectionData _selectedItem;
+  int _cheatIndex = 0;
+  engine::Ref<CharacterAvatar> _avatar;
+  // The cloth components under the character, in hierarchy order, gathered on each enabling.
+  std::vector<engine::Ref<engine::Component>> _clothesToSmooth;
+  std::vector<engine::Ref<engine::Component>> _clothesToResize;
+  std::vector<engine::Ref<engine::Component>> _clothesToAdjust;
+  std::vector<engine::Ref<engine::Component>> _clothesToColor;
+  engine::Ref<engine::Animator> _avatarAnimator;
+  std::vector<engine::RoutineHandle> _headAnimations;
+};

@@ -1,0 +1,12 @@
+#include "game/gameplay/ItemSelectionData.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sprite.h"
+
+ATELIER_REFLECT_RECORD(ItemSelectionData) {
+  b.Field("group", &ItemSelectionData::group)
+      .Field("icon", &ItemSelectionData::icon)
+      .Field("relatedMesh", &ItemSelectionData::relatedMesh)
+      .Field("materialIndex", &ItemSelectionData::materialIndex);
+}
