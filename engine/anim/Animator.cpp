@@ -399,17 +399,18 @@ void Animator::CrossFadeInFixedTime(const std::string& stateName, float fixedTra
   StartFade(l, state, fixedTransitionDuration, offset, true);
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+// The state info of a layer's current or next state; `op` names the call in the warning.
+template <class Runtime, class WarnFn>
+static AnimatorStateInfo LayerStateInfo(Runtime* r, int layer, bool next, const char* op, WarnFn warn) {
   AnimatorStateInfo info;
-  Runtime* r = R();
   if (!r) return info;
   if (layer < 0 || layer >= static_cast<int>(r->layers.size())) {
-    Warn("GetCurrentAnimatorStateInfo: no layer " + std::to_string(layer));
+    warn(std::string(op) + ": no layer " + std::to_string(layer));
     return info;
   }
-  const Playing& p = r->layers[layer].current;
+  const auto& p = next ? r->layers[layer].next : r->layers[layer].current;
   if (p.state < 0) return info;
-  const CState& s = r->StateOf(layer, p);
+  const auto& s = r->StateOf(layer, p);
   info.name = s.name;
   info.layerName = r->c->layers[layer].name;
   info.normalizedTime = static_cast<float>(p.time);
@@ -419,24 +420,12 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return info;
 }
 
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+  return LayerStateInfo(R(), layer, false, "GetCurrentAnimatorStateInfo", [this](const std::string& m) { Warn(m); });
+}
+
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
-  AnimatorStateInfo info;
-  Runtime* r = R();
-  if (!r) return info;
-  if (layer < 0 || layer >= static_cast<int>(r->layers.size())) {
-    Warn("GetNextAnimatorStateInfo: no layer " + std::to_string(layer));
-    return info;
-  }
-  const Playing& p = r->layers[layer].next;
-  if (p.state < 0) return info;
-  const CState& s = r->StateOf(layer, p);
-  info.name = s.name;
-  info.layerName = r->c->layers[layer].name;
-  info.normalizedTime = static_cast<float>(p.time);
-  info.length = StateSeconds(s);
-  info.speed = s.speed;
-  info.loop = s.loops();
-  return info;
+  return LayerStateInfo(R(), layer, true, "GetNextAnimatorStateInfo", [this](const std::string& m) { Warn(m); });
 }
 
 bool Animator::IsInTransition(int layer) const {

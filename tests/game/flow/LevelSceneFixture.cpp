@@ -24,31 +24,37 @@ void RecordingUIManager::HideCurrentView(bool isInstant) {
   calls.push_back(std::string("HideCurrentView") + (isInstant ? " true" : " false"));
 }
 
-LevelScenes::LevelScenes(TestWorld& world, int levelScenes) : world_(world) {
-  // The process-wide flags of the previous test must not leak into this one.
+void ResetGameFlags() {
   CustomGameManager::isGameOn = false;
   CustomGameManager::isGameEnding = false;
   CustomGameManager::isReplayingLevel = false;
   CustomGameManager::launchedLevel = 0;
   CustomGameManager::isLoading = false;
+}
 
-  pipeline = std::make_unique<LevelPipelineScriptable>();
-  variables = std::make_unique<BaseTemplate::Leveling::DemoLevelingVariables>();
-  variables->LevelPipeline = pipeline.get();
-
-  buildList.push_back("scenes/Boot.scene.json");
+std::vector<std::string> RegisterLevelScenes(int levelScenes, std::function<void()> buildLevel) {
+  std::vector<std::string> buildList{"scenes/Boot.scene.json"};
   for (int i = 1; i <= levelScenes; ++i) buildList.push_back("scenes/Level " + std::to_string(i) + ".scene.json");
   engine::SceneManager::SetBuildList(buildList);
   engine::SceneManager::RegisterBuilder(buildList[0], [](engine::Scene&) { engine::GameObject::Create("Boot"); });
   for (int i = 1; i <= levelScenes; ++i)
-    engine::SceneManager::RegisterBuilder(buildList[static_cast<size_t>(i)], [this](engine::Scene&) {
-      auto* leveling = engine::GameObject::Create("Leveling")->AddComponent<BaseTemplate::Leveling::DemoLevelingManager>();
-      leveling->m_LevelingVariables = variables.get();
-      engine::GameObject::Create("States")->AddComponent<GlobalStateManager>()->StartState = options.startState;
-      engine::GameObject::Create("UI")->AddComponent<RecordingUIManager>();
-      engine::GameObject::Create("Environment")->AddComponent<EnvironmentView>();
-      engine::GameObject::Create("Game")->AddComponent<CustomGameManager>()->_isBonusLevel = options.bonus;
-    });
+    engine::SceneManager::RegisterBuilder(buildList[static_cast<size_t>(i)], [buildLevel](engine::Scene&) { buildLevel(); });
+  return buildList;
+}
+
+LevelScenes::LevelScenes(TestWorld& world, int levelScenes) : world_(world) {
+  ResetGameFlags();
+  pipeline = std::make_unique<LevelPipelineScriptable>();
+  variables = std::make_unique<BaseTemplate::Leveling::DemoLevelingVariables>();
+  variables->LevelPipeline = pipeline.get();
+  buildList = RegisterLevelScenes(levelScenes, [this] {
+    auto* leveling = engine::GameObject::Create("Leveling")->AddComponent<BaseTemplate::Leveling::DemoLevelingManager>();
+    leveling->m_LevelingVariables = variables.get();
+    engine::GameObject::Create("States")->AddComponent<GlobalStateManager>()->StartState = options.startState;
+    engine::GameObject::Create("UI")->AddComponent<RecordingUIManager>();
+    engine::GameObject::Create("Environment")->AddComponent<EnvironmentView>();
+    engine::GameObject::Create("Game")->AddComponent<CustomGameManager>()->_isBonusLevel = options.bonus;
+  });
 }
 
 LevelScenes::~LevelScenes() {

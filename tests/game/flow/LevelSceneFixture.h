@@ -2,6 +2,7 @@
 // Level scenes assembled in code for the flow tests: a build list (boot scene, then level scenes),
 // each level scene holding a leveling manager with its tuning asset, the global state manager, a
 // recording UI manager and the CustomGameManager, as a designer would lay them out.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ class RecordingUIManager : public engine::Component, public BaseTemplate::Manage
   void HideCurrentView(bool isInstant) override;
   std::vector<std::string> calls;
 };
+
+// Clears the process-wide flags of the game manager (a previous test must not leak into the next).
+void ResetGameFlags();
+// Registers a boot scene and `levelScenes` level scenes ("scenes/Level 1.scene.json" …) whose
+// builder is `buildLevel`; returns the build list.
+std::vector<std::string> RegisterLevelScenes(int levelScenes, std::function<void()> buildLevel);
 
 struct LevelSceneOptions {
   bool bonus = false;

@@ -1,5 +1,7 @@
 #include "tests/game/flow/ViewSceneFixture.h"
 
+#include "tests/game/flow/LevelSceneFixture.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputEvents.h"
@@ -49,22 +51,11 @@ Menu* AddMenu(engine::Transform* canvas, const ViewSceneOptions& options) {
 }  // namespace
 
 ViewScenes::ViewScenes(TestWorld& world, int levelScenes) : world_(world) {
-  CustomGameManager::isGameOn = false;
-  CustomGameManager::isGameEnding = false;
-  CustomGameManager::isReplayingLevel = false;
-  CustomGameManager::launchedLevel = 0;
-  CustomGameManager::isLoading = false;
-
+  ResetGameFlags();
   pipeline = std::make_unique<LevelPipelineScriptable>();
   variables = std::make_unique<BaseTemplate::Leveling::DemoLevelingVariables>();
   variables->LevelPipeline = pipeline.get();
-
-  buildList.push_back("scenes/Boot.scene.json");
-  for (int i = 1; i <= levelScenes; ++i) buildList.push_back("scenes/Level " + std::to_string(i) + ".scene.json");
-  engine::SceneManager::SetBuildList(buildList);
-  engine::SceneManager::RegisterBuilder(buildList[0], [](engine::Scene&) { engine::GameObject::Create("Boot"); });
-  for (int i = 1; i <= levelScenes; ++i)
-    engine::SceneManager::RegisterBuilder(buildList[static_cast<size_t>(i)], [this](engine::Scene&) { Build(); });
+  buildList = RegisterLevelScenes(levelScenes, [this] { Build(); });
 }
 
 ViewScenes::~ViewScenes() { CustomGameManager::isReplayingLevel = false; }
