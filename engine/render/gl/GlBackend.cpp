@@ -1,6 +1,6 @@
 // The OpenGL backend (engine/render/gl/GlBackend.h).
 //
-// Sections: [state] [frame] [cameras] [meshes] [particles] [ui] [read-back]
+// Sections: [state] [frame] [cameras] [meshes] [outlines] [particles] [ui] [read-back]
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
@@ -16,7 +16,10 @@
 #include "engine/anim/internal/AnimModule.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/outline/OutlineService.h"
+#include "engine/platform/painting/PaintableTexture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -56,7 +59,12 @@ const Vector3 kToLight = Vector3(-0.4f, 0.75f, -0.55f).normalized();
 // Slant of a synthetic italic: x shift per pixel above the baseline.
 constexpr float kSlant = 0.2f;
 
+// Paint masks are read in the iron brush's channel: red.
+constexpr int kPaintMaskChannel = static_cast<int>(PaintChannel::R);
+
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+std::unique_ptr<GlCameraPass> MakeOutlinePass();
 
 }  // namespace
 
@@ -95,6 +103,7 @@ GlBackend::GlBackend(std::shared_ptr<GlContext> context) : s_(std::make_unique<S
   s_->batch.Load();
   s_->atlas.Load();
   if (!s_->ready) Log::Error("gl: the shaders could not be made; frames stay empty");
+  AddCameraPass(MakeOutlinePass());
 }
 
 GlBackend::~GlBackend() {
@@ -231,12 +240,13 @@ void GlBackend::RenderCamera(const CameraView& view) {
   glUniform3f(p.lightDir, kToLight.x, kToLight.y, kToLight.z);
   glUniform3f(p.cameraPos, cameraPos.x, cameraPos.y, cameraPos.z);
   glUniform1f(p.inflate, 0.0f);
+  glUniform1i(p.maskChannel, -1);
   glActiveTexture(GL_TEXTURE0);
   for (const DrawItem& item : view.items) s.DrawMeshItem(item);
 
   s.DrawParticles(view, viewProj);
 
-  // Hook: outline and paint-mask passes draw here, over the camera's own items.
+  // Hook: the outline pass (and any added later) draws here, over the camera's own items.
   for (auto& pass : s.passes) pass->Draw(view, *this);
 
   glDepthMask(GL_TRUE);
@@ -320,7 +330,9 @@ void GlBackend::State::DrawMeshItem(const DrawItem& item) {
   const std::string& shader = mat->shader();
   const bool unlit = Contains(shader, "Unlit") || Contains(shader, "Sprite") || Contains(shader, "UI") ||
                      Contains(shader, "Particle");
-  const bool transparent = item.queue > RenderQueue::kAlphaTest;
+  // A paintable shows its material only where its mask is still unpainted.
+  PaintableTexture* paint = r->GetComponent<PaintableTexture>();
+  const bool transparent = item.queue > RenderQueue::kAlphaTest || paint;
 
   const Matrix4x4 model = r->localToWorldMatrix();
   float normal[9];
@@ -341,6 +353,12 @@ void GlBackend::State::DrawMeshItem(const DrawItem& item) {
   if (!mat->HasTexture(kMainTex)) scale = Vector2::one(), offset = Vector2::zero();
   glUniform4f(p.texST, scale.x, scale.y, offset.x, offset.y);
   glBindTexture(GL_TEXTURE_2D, resources.TextureFor(props.GetTexture(kMainTex)));
+  if (paint) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, resources.TextureFor(paint->texture()));  // uploads on a new version only
+    glActiveTexture(GL_TEXTURE0);
+  }
+  glUniform1i(p.maskChannel, paint ? kPaintMaskChannel : -1);
 
   ApplyCull(props.GetFloat(kCull, 2.0f));
   if (transparent) {
@@ -357,6 +375,7 @@ void GlBackend::State::DrawMeshItem(const DrawItem& item) {
   glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
                  reinterpret_cast<const void*>(static_cast<uintptr_t>(range.start) * sizeof(std::uint32_t)));
   glBindVertexArray(0);
+  if (paint) glUniform1i(p.maskChannel, -1);
   ++current.drawCalls;
   current.triangles += range.count / 3;
 }
@@ -366,7 +385,8 @@ void GlBackend::DrawRendererSolid(Renderer& renderer, int subMesh, const CameraV
   State& s = *s_;
   const gl::GpuMesh* g = s.resources.MeshFor(s.DrawMesh(&renderer));
   if (!g || g->subMeshes.empty()) return;
-  const gl::GpuMesh::Range range = g->subMeshes[static_cast<size_t>(std::clamp(subMesh, 0, static_cast<int>(g->subMeshes.size()) - 1))];
+  const int last = static_cast<int>(g->subMeshes.size()) - 1;
+  const int first = subMesh < 0 ? 0 : std::min(subMesh, last);
   const gl::MeshProgram& p = s.programs.mesh;
   glUseProgram(p.id);
   gl::SetMatrix(p.viewProj, view.projection * view.view);
@@ -380,6 +400,7 @@ void GlBackend::DrawRendererSolid(Renderer& renderer, int subMesh, const CameraV
   gl::SetColor(p.color, color);
   glUniform1i(p.mode, gl::kUnlit);
   glUniform1f(p.cutoff, -1.0f);
+  glUniform1i(p.maskChannel, -1);
   glUniform4f(p.texST, 1, 1, 0, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, s.resources.white());
@@ -387,13 +408,63 @@ void GlBackend::DrawRendererSolid(Renderer& renderer, int subMesh, const CameraV
   glCullFace(cullFront ? GL_FRONT : GL_BACK);
   glEnable(GL_DEPTH_TEST);
   glBindVertexArray(g->vao);
-  glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<uintptr_t>(range.start) * sizeof(std::uint32_t)));
+  for (int i = first; i <= (subMesh < 0 ? last : first); ++i) {
+    const gl::GpuMesh::Range range = g->subMeshes[static_cast<size_t>(i)];
+    if (range.count <= 0) continue;
+    glDrawElements(GL_TRIANGLES, range.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(range.start) * sizeof(std::uint32_t)));
+    ++s.current.drawCalls;
+    s.current.triangles += range.count / 3;
+  }
   glBindVertexArray(0);
   glUniform1f(p.inflate, 0.0f);
-  ++s.current.drawCalls;
-  s.current.triangles += range.count / 3;
 }
+
+// ---------------------------------------------------------------- [outlines]
+
+namespace {
+
+// World units one pixel of the viewport spans at `point` (a perspective camera's grow with depth).
+float WorldPerPixel(const CameraView& view, Vector3 point) {
+  const float focal = view.projection.m[1][1];  // cot(fov / 2), or 2 / height for an orthographic one
+  if (std::fabs(focal) < 1e-8f || view.height <= 0) return 0.0f;
+  const bool orthographic = std::fabs(view.projection.m[3][3] - 1.0f) < 1e-6f;
+  const float depth = orthographic ? 1.0f : std::fabs(view.view.MultiplyPoint(point).z);
+  return 2.0f * depth / (std::fabs(focal) * static_cast<float>(view.height));
+}
+
+// Inverted hulls: the back faces of each outlined renderer, pushed out along the normals by the
+// outline's width, in a flat colour. The scene's depth hides the hull where the object (or
+// anything in front of it) is; the hull writes none, so outlines never hide one another.
+class OutlinePass : public GlCameraPass {
+ public:
+  void Draw(const CameraView& view, GlBackend& backend) override {
+    if (!Engine::TryCurrent()) return;
+    std::vector<OutlineDraw> outlines = OutlineService::OutlinedRenderers();
+    if (outlines.empty()) return;
+    glDepthMask(GL_FALSE);
+    for (const OutlineDraw& o : outlines) {
+      Renderer* r = o.renderer;
+      if (!r || o.width <= 0.0f || o.color.a <= 0.0f) continue;
+      const int layer = r->gameObject()->layer();
+      if (layer < 0 || layer > 31 || ((static_cast<unsigned>(view.cullingMask) >> layer) & 1u) == 0) continue;
+      if (o.color.a < 1.0f) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      } else {
+        glDisable(GL_BLEND);
+      }
+      const float inflate = o.width * WorldPerPixel(view, r->bounds().center);
+      backend.DrawRendererSolid(*r, -1, view, o.color, inflate, true);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+};
+
+std::unique_ptr<GlCameraPass> MakeOutlinePass() { return std::make_unique<OutlinePass>(); }
+
+}  // namespace
 
 // ---------------------------------------------------------------- [particles]
 

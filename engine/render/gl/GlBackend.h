@@ -9,8 +9,10 @@
 // when their owner's version moves and freed once their owner is gone: drawing a steady scene
 // makes no GPU object.
 //
-// Extension point: passes drawn after a camera's own items (the outline and paint-mask passes come
-// here) implement GlCameraPass.
+// Extension point: passes drawn after a camera's own items implement GlCameraPass. The outline pass
+// (OutlineService's outlines as inverted hulls) is registered by default. Renderers beside a
+// PaintableTexture are drawn through its mask: blended, faded out where the red channel is
+// painted (gone from half strength, where the channel counters count a texel as painted).
 #include <memory>
 
 #include "engine/math/Color.h"
@@ -59,8 +61,9 @@ class GlBackend : public RenderBackend {
   int gpuObjectCount() const;
 
   void AddCameraPass(std::unique_ptr<GlCameraPass> pass);
-  // For passes: draws one sub-mesh of a renderer in a flat colour, pushed out along its normals by
-  // `inflate` world units, with front faces culled when `cullFront` (what an outline needs).
+  // For passes: draws one sub-mesh of a renderer (every one for subMesh < 0) in a flat colour,
+  // pushed out along its normals by `inflate` world units, with front faces culled when
+  // `cullFront` (what an outline needs).
   void DrawRendererSolid(Renderer& renderer, int subMesh, const CameraView& view, Color color, float inflate,
                          bool cullFront);
 

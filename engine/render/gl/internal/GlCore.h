@@ -35,6 +35,7 @@ struct MeshProgram {
   GLint model = -1, viewProj = -1, normalMatrix = -1, texST = -1, inflate = -1;
   GLint color = -1, hColor = -1, sColor = -1, specColor = -1, tex = -1, mode = -1, cutoff = -1;
   GLint lightDir = -1, cameraPos = -1, ramp = -1;
+  GLint mask = -1, maskChannel = -1;  // paint mask on texture unit 1; channel -1 = none
 };
 enum MeshMode { kToon = 0, kUnlit = 1 };
 

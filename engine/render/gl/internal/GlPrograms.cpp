@@ -16,6 +16,7 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec3 aHullNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
@@ -24,26 +25,37 @@ uniform float uInflate;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+out vec2 vMaskUV;
 void main() {
   vec3 n = uNormalMatrix * aNormal;
   float len = length(n);
   n = len > 1e-8 ? n / len : vec3(0.0, 0.0, -1.0);
   vec4 world = uModel * vec4(aPosition, 1.0);
-  world.xyz += n * uInflate;
+  if (uInflate != 0.0) {
+    vec3 h = uNormalMatrix * aHullNormal;
+    float hl = length(h);
+    world.xyz += (hl > 1e-8 ? h / hl * length(aHullNormal) : n) * uInflate;
+  }
   vWorld = world.xyz;
   vNormal = n;
   vUV = aUV * uTexST.xy + uTexST.zw;
+  vMaskUV = aUV;
   gl_Position = uViewProj * world;
 }
 )";
 
 // Toon: a two-tone ramp between the shadow tone (_SColor, its alpha the shadow's strength) and the
 // highlight tone (_HColor), a hard specular spot in _SpecColor; all over _MainTex × _Color.
+// With a paint mask channel (0..3) the surface fades out where that channel is painted: gone from
+// half strength on, where the channel counters count a texel as painted.
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in vec2 vMaskUV;
 uniform sampler2D uTex;
+uniform sampler2D uMask;
+uniform int uMaskChannel;
 uniform vec4 uColor;
 uniform vec4 uHColor;
 uniform vec4 uSColor;
@@ -57,6 +69,11 @@ out vec4 fragColor;
 void main() {
   vec4 albedo = texture(uTex, vUV) * uColor;
   if (albedo.a < uCutoff) discard;
+  if (uMaskChannel >= 0) {
+    float painted = texture(uMask, vMaskUV)[uMaskChannel];
+    albedo.a *= 1.0 - clamp(painted * 2.0, 0.0, 1.0);
+    if (albedo.a < 0.5 / 255.0) discard;
+  }
   if (uMode == 1) {
     fragColor = albedo;
     return;
@@ -161,6 +178,8 @@ bool Programs::Load() {
   mesh.sColor = glGetUniformLocation(m, "uSColor");
   mesh.specColor = glGetUniformLocation(m, "uSpecColor");
   mesh.tex = glGetUniformLocation(m, "uTex");
+  mesh.mask = glGetUniformLocation(m, "uMask");
+  mesh.maskChannel = glGetUniformLocation(m, "uMaskChannel");
   mesh.mode = glGetUniformLocation(m, "uMode");
   mesh.cutoff = glGetUniformLocation(m, "uCutoff");
   mesh.lightDir = glGetUniformLocation(m, "uLightDir");
@@ -171,6 +190,8 @@ bool Programs::Load() {
   sprite.alphaOnly = glGetUniformLocation(sprite.id, "uAlphaOnly");
   glUseProgram(mesh.id);
   glUniform1i(mesh.tex, 0);
+  glUniform1i(mesh.mask, 1);
+  glUniform1i(mesh.maskChannel, -1);
   glUseProgram(sprite.id);
   glUniform1i(sprite.tex, 0);
   glUseProgram(0);

@@ -14,7 +14,50 @@ namespace engine::gl {
 
 namespace {
 
-constexpr int kFloatsPerVertex = 8;  // position, normal, uv
+constexpr int kFloatsPerVertex = 11;  // position, normal, uv, hull normal
+
+// Hull normals: the normals of every vertex at one position, averaged, so an outline pushed out
+// along them stays closed over hard edges (a cube's split corners move together). Lengthened so
+// the hull still stands one unit off every face meeting there (a cube corner moves by (1, 1, 1)),
+// at most 4 times over at sharp spikes.
+void FillHullNormals(const std::vector<Vector3>& pos, float* v, size_t n) {
+  struct Key {
+    std::uint32_t x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const { return (k.x * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
+  };
+  auto key = [](Vector3 p) {
+    Key k{};
+    std::memcpy(&k.x, &p.x, 4);
+    std::memcpy(&k.y, &p.y, 4);
+    std::memcpy(&k.z, &p.z, 4);
+    return k;
+  };
+  struct Hull {
+    Vector3 sum;
+    float closest = 1.0f;  // smallest cosine between the average and a normal there
+  };
+  auto normal = [&](size_t i) {
+    const float* in = v + i * kFloatsPerVertex;
+    return Vector3(in[3], in[4], in[5]);
+  };
+  std::unordered_map<Key, Hull, Hash> hulls;
+  hulls.reserve(n);
+  for (size_t i = 0; i < n; ++i) hulls[key(pos[i])].sum += normal(i).normalized();
+  for (size_t i = 0; i < n; ++i) {
+    Hull& h = hulls[key(pos[i])];
+    if (h.sum.magnitude() >= 1e-4f) h.closest = std::min(h.closest, Vector3::Dot(h.sum.normalized(), normal(i).normalized()));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Hull& h = hulls[key(pos[i])];
+    Vector3 out = normal(i).normalized();  // opposite faces cancel: keep its own
+    if (h.sum.magnitude() >= 1e-4f) out = h.sum.normalized() / std::max(h.closest, 0.25f);
+    float* o = v + i * kFloatsPerVertex;
+    o[8] = out.x, o[9] = out.y, o[10] = out.z;
+  }
+}
 
 GLuint MakeTexture(int width, int height, const std::uint8_t* rgba, bool linear, bool repeat) {
   GLuint t = 0;
@@ -92,6 +135,7 @@ const GpuMesh* Resources::MeshFor(Mesh* mesh) {
     if (hasUV) v[6] = uv[i].x, v[7] = uv[i].y;
     else v[6] = v[7] = 0;
   }
+  FillHullNormals(pos, vertexScratch_.data(), n);
   indexScratch_.clear();
   g.subMeshes.clear();
   for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -117,6 +161,8 @@ const GpuMesh* Resources::MeshFor(Mesh* mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
   } else {
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
