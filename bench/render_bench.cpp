@@ -26,6 +26,7 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
@@ -59,41 +60,7 @@ ATELIER_REFLECT(BenchBreathe) {}
 
 namespace {
 
-std::unique_ptr<Mesh> Sphere(float radius, int rings, int segments) {
-  auto mesh = std::make_unique<Mesh>();
-  std::vector<Vector3> v, n;
-  std::vector<Vector2> uv;
-  std::vector<int> tris;
-  for (int r = 0; r <= rings; ++r) {
-    float phi = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
-    for (int s = 0; s <= segments; ++s) {
-      float theta = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
-      Vector3 d{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-      v.push_back(d * radius);
-      n.push_back(d);
-      uv.push_back({static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
-    }
-  }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      int a = r * (segments + 1) + s, b = a + segments + 1;
-      // Clockwise seen from outside: the engine's front faces.
-      auto add = [&](int i, int j, int k) {
-        Vector3 out = v[static_cast<size_t>(i)] + v[static_cast<size_t>(j)] + v[static_cast<size_t>(k)];
-        Vector3 c = Vector3::Cross(v[static_cast<size_t>(j)] - v[static_cast<size_t>(i)], v[static_cast<size_t>(k)] - v[static_cast<size_t>(i)]);
-        if (Vector3::Dot(c, out) < 0) std::swap(j, k);
-        tris.insert(tris.end(), {i, j, k});
-      };
-      if (r > 0) add(a, a + 1, b);
-      if (r < rings - 1) add(a + 1, b + 1, b);
-    }
-  mesh->SetVertices(v);
-  mesh->SetNormals(n);
-  mesh->SetUV(uv);
-  mesh->SetTriangles(tris, 0);
-  mesh->RecalculateBounds();
-  return mesh;
-}
+using Primitives::Sphere;
 
 struct BenchScene {
   std::unique_ptr<Engine> engine;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
@@ -70,34 +71,7 @@ std::unique_ptr<Mesh> MakeCube(float size) {
 }
 
 std::unique_ptr<Mesh> MakeSphere(float radius, int rings, int segments) {
-  auto mesh = std::make_unique<Mesh>();
-  mesh->SetName("Sphere");
-  std::vector<Vector3> v, n;
-  std::vector<Vector2> uv;
-  std::vector<int> tris;
-  for (int r = 0; r <= rings; ++r) {
-    float phi = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
-    for (int s = 0; s <= segments; ++s) {
-      float theta = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
-      Vector3 d{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-      v.push_back(d * radius);
-      n.push_back(d);
-      uv.push_back({static_cast<float>(s) / static_cast<float>(segments), 1 - static_cast<float>(r) / static_cast<float>(rings)});
-    }
-  }
-  for (int r = 0; r < rings; ++r)
-    for (int s = 0; s < segments; ++s) {
-      int a = r * (segments + 1) + s, b = a + segments + 1;
-      Vector3 out = (v[static_cast<size_t>(a)] + v[static_cast<size_t>(b + 1)]) * 0.5f;
-      if (r > 0) AddTriangle(tris, v, a, b, a + 1, out);
-      if (r < rings - 1) AddTriangle(tris, v, a + 1, b, b + 1, out);
-    }
-  mesh->SetVertices(v);
-  mesh->SetNormals(n);
-  mesh->SetUV(uv);
-  mesh->SetTriangles(tris, 0);
-  mesh->RecalculateBounds();
-  return mesh;
+  return Primitives::Sphere(radius, rings, segments);
 }
 
 std::unique_ptr<Mesh> MakeQuad(float width, float height) {
