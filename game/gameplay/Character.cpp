@@ -59,17 +59,6 @@ void Fire(Animator* animator, const char* trigger) {
   if (animator) animator->SetTrigger(trigger);
 }
 
-// The cloth components of one kind under `root`, in hierarchy order. The kinds are looked up by
-// name so that the sequencer counts whatever cloths the scene holds.
-std::vector<Ref<engine::Component>> ComponentsNamed(engine::GameObject* root, const char* typeName) {
-  std::vector<Ref<engine::Component>> out;
-  const engine::TypeInfo* type = engine::Reflection::FindType(typeName);
-  if (!type || !root) return out;
-  for (engine::Component* c : root->GetComponentsInChildren<engine::Component>())
-    if (type->isInstance(c)) out.emplace_back(c);
-  return out;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- [set-up]
@@ -83,10 +72,11 @@ void Character::Awake() {
 }
 
 void Character::GatherClothes() {
-  _clothesToSmooth = ComponentsNamed(gameObject(), "CharacterClothSmooth");
-  _clothesToResize = ComponentsNamed(gameObject(), "CharacterClothResize");
-  _clothesToAdjust = ComponentsNamed(gameObject(), "CharacterClothAdjust");
-  _clothesToColor = ComponentsNamed(gameObject(), "CharacterClothColor");
+  // Filled with the cloth components under the character as the cloth kinds land.
+  _clothesToSmooth.clear();
+  _clothesToResize.clear();
+  _clothesToAdjust.clear();
+  _clothesToColor.clear();
 }
 
 void Character::OnEnable() {

@@ -30,8 +30,16 @@ class Transform;
 struct Ray;
 }  // namespace engine
 class CharacterAvatar;
+class CharacterClothAdjust;
+class CharacterClothColor;
+class CharacterClothResize;
+class CharacterClothSmooth;
 class CustomGameManager;
 class MeshDataScriptable;
+class ModificationStatus;
+namespace engine {
+class ParticleSystem;
+}
 
 class Character : public engine::Component {
   ATELIER_OBJECT(Character, engine::Component)
@@ -81,6 +89,29 @@ class Character : public engine::Component {
   void HandleAdjustObjectivesDone();
   void ForceAdjustModification();
   void ForceWrongAdjustModification();
+
+  // ---- resize (CharacterTools.cpp)
+  void HandleNextResize();
+  void StartResizeModification();
+  void UpdateClothSize(float percent);
+  void EndClothSize(float percent);
+  // Validates the current resize as perfect.
+  void ValidateResize();
+  // -1 below the perfect window around the target's centre, +1 above it, 0 inside (inclusive).
+  static int ResizeDirection(float percent, float target);
+
+  // ---- smooth (CharacterTools.cpp)
+  void HandleNextSmooth();
+  void ActivateIron();
+  void StartSmoothModification();
+  void DoSmoothModification(engine::Vector3 offset);
+  void EndSmoothModification();
+  // Clamps a position into the band the iron may reach in front of the main camera.
+  static engine::Vector3 HandleToolLimits(engine::Vector3 position);
+  void HandleSmoothDone(engine::Vector3 position);
+  engine::Vector3 ironTarget() const { return _ironTarget; }
+  bool toolActive() const { return _toolActive; }
+  int actionIndex() const { return _actionIndex; }
 
   // ---- accessory step
   void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
@@ -135,6 +166,7 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _startMeshData;
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
+  engine::Ref<ModificationStatus> _status;  // the floating rating label
 
  private:
   static CustomGameManager* Game();
@@ -153,6 +185,10 @@ class Character : public engine::Component {
   engine::Routine ObjectivesDoneSequence();
   engine::Routine AllItemsValidatedSequence();
   engine::Routine DoAnimateHead(int index, float start, float end);
+  engine::Routine DoValidateResize(int direction);
+  engine::Routine SmoothDoneSequence(engine::Vector3 position);
+  // The iron eases towards its target every frame of a Smooth step while the tool is active.
+  void UpdateIron();
 
   int _gameplayIndex = -1;
   int _actionIndex = 0;
@@ -170,10 +206,11 @@ class Character : public engine::Component {
   int _cheatIndex = 0;
   engine::Ref<CharacterAvatar> _avatar;
   // The cloth components under the character, in hierarchy order, gathered on each enabling.
-  std::vector<engine::Ref<engine::Component>> _clothesToSmooth;
-  std::vector<engine::Ref<engine::Component>> _clothesToResize;
-  std::vector<engine::Ref<engine::Component>> _clothesToAdjust;
-  std::vector<engine::Ref<engine::Component>> _clothesToColor;
+  std::vector<engine::Ref<CharacterClothSmooth>> _clothesToSmooth;
+  std::vector<engine::Ref<CharacterClothResize>> _clothesToResize;
+  std::vector<engine::Ref<CharacterClothAdjust>> _clothesToAdjust;
+  std::vector<engine::Ref<CharacterClothColor>> _clothesToColor;
+  engine::Ref<engine::ParticleSystem> _ironFX;
   engine::Ref<engine::Animator> _avatarAnimator;
   std::vector<engine::RoutineHandle> _headAnimations;
 };
