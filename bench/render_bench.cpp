@@ -2,7 +2,9 @@
 // same frames' logic without drawing (the null backend). The scene: 12 toon spheres, a skinned
 // body whose blend shape moves every frame (rebaked and re-uploaded each frame), a transparent
 // veil, 200 particles, and a UI of 24 images and 12 text labels. Counters: draw calls, triangles,
-// UI batches per frame.
+// UI batches per frame. The steady variant keeps the body still (baked every frame, unchanged).
+// BM_BodyUpload isolates the body's per-frame bake and upload (outline hull included) on a
+// 64 x 64 screen, moving or still.
 //
 // Skipped (with a message) where no GL context can be made.
 #include <benchmark/benchmark.h>
@@ -66,6 +68,7 @@ struct BenchScene {
   std::unique_ptr<Engine> engine;
   std::vector<std::unique_ptr<Mesh>> meshes;
   std::vector<std::unique_ptr<Material>> materials;
+  BenchBreathe* breathe = nullptr;
 
   explicit BenchScene(std::unique_ptr<RenderBackend> backend) {
     Log::SetEcho(false);
@@ -106,7 +109,7 @@ struct BenchScene {
     auto* skinned = bodyObject->AddComponent<SkinnedMeshRenderer>();
     skinned->SetSharedMesh(body);
     skinned->SetSharedMaterial(materials.back().get());
-    bodyObject->AddComponent<BenchBreathe>();
+    breathe = bodyObject->AddComponent<BenchBreathe>();
 
     materials.push_back(std::make_unique<Material>("Unlit/Transparent"));
     materials.back()->SetColor("_Color", {1, 1, 1, 0.3f});
@@ -165,7 +168,7 @@ void BM_FrameLogicOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameLogicOnly)->Unit(benchmark::kMillisecond);
 
-void BM_FrameWithDrawing(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool breathing) {
   std::string error;
   std::shared_ptr<GlContext> context = GlContext::Open(GlContext::Kind::Offscreen, 540, 960, "bench", &error);
   if (!context) {
@@ -175,6 +178,8 @@ void BM_FrameWithDrawing(benchmark::State& state) {
   auto backend = std::make_unique<GlBackend>(context);
   GlBackend* gl = backend.get();
   BenchScene scene(std::move(backend));
+  scene.breathe->SetEnabled(breathing);
+  scene.engine->RunFrames(2);
   for (auto _ : state) {
     scene.engine->Step();
     gl->Finish();  // the software rasteriser draws when asked to finish
@@ -190,7 +195,47 @@ void BM_FrameWithDrawing(benchmark::State& state) {
     ImageCodec::WriteTextureFile(frame, path);
   }
 }
+void BM_FrameWithDrawing(benchmark::State& state) { DrawFrames(state, true); }
 BENCHMARK(BM_FrameWithDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithDrawingSteady(benchmark::State& state) { DrawFrames(state, false); }
+BENCHMARK(BM_FrameWithDrawingSteady)->Unit(benchmark::kMillisecond);
+
+// The dense body alone on a tiny screen: what a frame costs is its bake and upload.
+void BM_BodyUpload(benchmark::State& state) {
+  std::string error;
+  std::shared_ptr<GlContext> context = GlContext::Open(GlContext::Kind::Offscreen, 64, 64, "bench", &error);
+  if (!context) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  auto backend = std::make_unique<GlBackend>(context);
+  GlBackend* gl = backend.get();
+  Log::SetEcho(false);
+  auto engine = std::make_unique<Engine>();
+  engine->SetActiveScene(engine->CreateScene("Bench"));
+  Screen::SetSize(64, 64);
+  Rendering::SetBackend(std::move(backend));
+  GameObject::Create("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 0, -4});
+  std::unique_ptr<Mesh> body = Sphere(1.0f, 64, 96);
+  std::vector<Vector3> delta(static_cast<size_t>(body->vertexCount()));
+  for (size_t i = 0; i < delta.size(); ++i) delta[i] = body->normals()[i] * 0.2f;
+  body->AddBlendShape("Grow", delta);
+  Material material("Toon");
+  GameObject* go = GameObject::Create("Body");
+  auto* skinned = go->AddComponent<SkinnedMeshRenderer>();
+  skinned->SetSharedMesh(body.get());
+  skinned->SetSharedMaterial(&material);
+  go->AddComponent<BenchBreathe>()->SetEnabled(state.range(0) != 0);
+  engine->RunFrames(3);
+  for (auto _ : state) {
+    engine->Step();
+    gl->Finish();
+  }
+  state.SetLabel(state.range(0) ? "moving" : "still");
+  engine.reset();
+}
+BENCHMARK(BM_BodyUpload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetDatabase.h"
 
@@ -298,6 +299,11 @@ struct RegisterImageLoaders {
     AssetDatabase::RegisterLoader("png", loader);
     AssetDatabase::RegisterLoader("jpg", loader);
     AssetDatabase::RegisterLoader("jpeg", loader);
+    // A picture named where a sprite is wanted ("sprite": {"asset": "sprites/ring.png"}).
+    AssetDatabase::RegisterConversion("Texture", "Sprite", [](Object& asset) -> std::unique_ptr<Object> {
+      auto* texture = dynamic_cast<Texture*>(&asset);
+      return texture ? Sprite::Create(texture) : nullptr;
+    });
   }
 } g_registerImageLoaders;
 }  // namespace

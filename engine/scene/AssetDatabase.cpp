@@ -23,6 +23,11 @@ std::map<std::string, AssetDatabase::Loader>& Loaders() {
   return loaders;
 }
 
+std::map<std::pair<std::string, std::string>, AssetDatabase::Conversion>& Conversions() {
+  static std::map<std::pair<std::string, std::string>, AssetDatabase::Conversion> conversions;  // (from, to)
+  return conversions;
+}
+
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -161,6 +166,27 @@ Object* LoadAsset(const std::string& path, Errors& errors, LoadStatus* status, s
   return result;
 }
 
+Object* AssetAs(const std::string& path, Object* asset, const TypeInfo& type) {
+  if (!asset || type.isInstance(asset)) return asset;
+  auto& conversions = Conversions();
+  for (const TypeInfo* from = &asset->GetType(); from; from = from->base) {
+    auto c = conversions.find({from->name, type.name});
+    if (c == conversions.end()) continue;
+    AssetModule& m = M();
+    // Kept beside the asset under a key no content path has; dropped with it when a load fails.
+    const std::string key = NormalizeContentPath(path) + "\n" + type.name;
+    if (auto it = m.assets.find(key); it != m.assets.end()) return it->second.get();
+    std::unique_ptr<Object> made = c->second(*asset);
+    if (!made || !type.isInstance(made.get())) return asset;
+    made->SetName(asset->name());
+    Object* raw = made.get();
+    m.assets[key] = std::move(made);
+    if (m.depth > 0) m.newAssets.push_back(key);
+    return raw;
+  }
+  return asset;
+}
+
 const PrefabTemplate* LoadPrefabTemplate(const std::string& path, Errors& errors, LoadStatus* status,
                                          std::string* message) {
   *status = LoadStatus::Ok;
@@ -249,6 +275,10 @@ bool IsLoaded(const std::string& path) {
   return m.assets.count(norm) > 0 || (p != m.prefabs.end() && p->second->complete && !m.building.count(norm));
 }
 
+void RegisterConversion(const std::string& fromType, const std::string& toType, Conversion conversion) {
+  scene_internal::Conversions()[{fromType, toType}] = std::move(conversion);
+}
+
 void RegisterLoader(const std::string& extension, Loader loader) {
   std::string ext = !extension.empty() && extension[0] == '.' ? extension.substr(1) : extension;
   scene_internal::Loaders()[ext] = std::move(loader);
@@ -257,7 +287,7 @@ void RegisterLoader(const std::string& extension, Loader loader) {
 namespace detail {
 
 Object* LoadAs(const std::string& path, const TypeInfo& type) {
-  Object* o = Load(path);
+  Object* o = scene_internal::AssetAs(path, Load(path), type);
   if (o && !type.isInstance(o)) {
     Log::Error("Asset \"" + path + "\" is a " + o->GetType().name + ", not a " + type.name);
     return nullptr;

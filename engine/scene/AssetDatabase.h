@@ -31,6 +31,12 @@ using Loader = std::function<std::unique_ptr<Object>(const std::string& file, st
 // For every engine of the process; `extension` without the dot ("png"), matched at the end of the name.
 void RegisterLoader(const std::string& extension, Loader loader);
 
+// Lets an asset of one type stand for a field of another: a texture file named where a sprite is
+// wanted gives a whole-texture sprite. The conversion is made once per asset and shared; it lives
+// as long as the asset. Types by registered name ("Texture", "Sprite").
+using Conversion = std::function<std::unique_ptr<Object>(Object& asset)>;
+void RegisterConversion(const std::string& fromType, const std::string& toType, Conversion conversion);
+
 namespace detail {
 // Load with a check of the type (an error when the asset is of another type).
 Object* LoadAs(const std::string& path, const TypeInfo& type);

@@ -446,6 +446,7 @@ bool FileReader::ReadRef(const TypeDesc& type, void* value, const Json& v, const
     Errors nested;
     target = LoadAsset(text, nested, &status, &message);
     Adopt(nested);
+    if (target && type.refTarget) target = AssetAs(text, target, *type.refTarget);
     if (!target) {
       switch (status) {
         case LoadStatus::BadPath: Error(at, Quote(text) + " is not a path inside the content folder"); break;

@@ -1,6 +1,6 @@
 // The OpenGL backend (engine/render/gl/GlBackend.h).
 //
-// Sections: [state] [frame] [cameras] [meshes] [outlines] [particles] [ui] [read-back]
+// Sections: [state] [frame] [cameras] [meshes] [world sprites] [outlines] [particles] [ui] [read-back]
 #include "engine/render/gl/GlBackend.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,10 +28,13 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/internal/GlCore.h"
+#include "engine/render/internal/RenderModule.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -68,6 +72,30 @@ std::unique_ptr<GlCameraPass> MakeOutlinePass();
 
 }  // namespace
 
+// A sprite or a world text, ordered among the camera's items like a mesh item.
+struct WorldQuadItem {
+  Renderer* renderer = nullptr;
+  SpriteRenderer* sprite = nullptr;  // else text
+  TextMesh* text = nullptr;
+  int queue = RenderQueue::kTransparent;
+  int order = 0;
+  float distance = 0;
+};
+
+// A world text's glyph quads in its local space, rebuilt only when what they depend on changes.
+struct TextQuads {
+  Ref<TextMesh> owner;
+  std::string text;
+  float em = 0;
+  int fontSize = 0;
+  unsigned atlasGeneration = 0;
+  struct Quad {
+    Vector3 corners[4];
+    Vector2 uv[4];
+  };
+  std::vector<Quad> quads;
+};
+
 struct GlBackend::State {
   std::shared_ptr<GlContext> context;
   gl::Programs programs;
@@ -83,11 +111,18 @@ struct GlBackend::State {
   std::vector<std::pair<Renderer*, Mesh*>> baked;
   std::vector<std::unique_ptr<GlCameraPass>> passes;
   TextLayoutResult text;
+  std::vector<WorldQuadItem> worldItems;         // this camera's, reused
+  std::unordered_map<int, TextQuads> textQuads;  // by TextMesh instance id
 
   Mesh* DrawMesh(Renderer* r);
   void EnsureScreen(int width, int height);
   void BindTarget(const CameraView& view, int* width, int* height);
   void DrawMeshItem(const DrawItem& item);
+  void GatherWorldQuads(const CameraView& view);
+  void BeginWorldQuads(const Matrix4x4& viewProj);
+  void EndWorldQuads();
+  void DrawWorldQuad(const WorldQuadItem& item);
+  const TextQuads* QuadsFor(TextMesh& text);
   void DrawParticles(const CameraView& view, const Matrix4x4& viewProj);
   void DrawUI(int width, int height);
   void DrawImage(const Image& image, const UIDrawItem& item);
@@ -138,6 +173,7 @@ void GlBackend::BeginFrame(int screenWidth, int screenHeight) {
   s.current = {};
   s.batch.ResetCounts();
   s.resources.Sweep();
+  std::erase_if(s.textQuads, [](const auto& entry) { return !entry.second.owner; });
   s.EnsureScreen(screenWidth, screenHeight);
   // What no camera covers is black.
   glBindFramebuffer(GL_FRAMEBUFFER, s.screen.fbo);
@@ -242,7 +278,42 @@ void GlBackend::RenderCamera(const CameraView& view) {
   glUniform1f(p.inflate, 0.0f);
   glUniform1i(p.maskChannel, -1);
   glActiveTexture(GL_TEXTURE0);
-  for (const DrawItem& item : view.items) s.DrawMeshItem(item);
+  // Sprites and world texts go in between the mesh items by the same order (queue, sorting order,
+  // distance); a mesh item wins a tie.
+  s.GatherWorldQuads(view);
+  size_t next = 0;
+  bool inWorld = false;
+  const int callsBefore = s.batch.drawCalls();
+  auto drawWorldBefore = [&](const DrawItem* mesh) {
+    for (; next < s.worldItems.size(); ++next) {
+      const WorldQuadItem& w = s.worldItems[next];
+      if (mesh) {
+        if (w.queue != mesh->queue) {
+          if (w.queue > mesh->queue) break;
+        } else if (w.order != mesh->renderer->sortingOrder()) {
+          if (w.order > mesh->renderer->sortingOrder()) break;
+        } else if (w.queue > RenderQueue::kAlphaTest ? !(w.distance > mesh->distance) : !(w.distance < mesh->distance)) {
+          break;
+        }
+      }
+      if (!inWorld) {
+        s.BeginWorldQuads(viewProj);
+        inWorld = true;
+      }
+      s.DrawWorldQuad(w);
+    }
+    if (inWorld && mesh) {
+      s.EndWorldQuads();
+      inWorld = false;
+    }
+  };
+  for (const DrawItem& item : view.items) {
+    drawWorldBefore(&item);
+    s.DrawMeshItem(item);
+  }
+  drawWorldBefore(nullptr);
+  if (inWorld) s.EndWorldQuads();
+  s.current.drawCalls += s.batch.drawCalls() - callsBefore;
 
   s.DrawParticles(view, viewProj);
 
@@ -418,6 +489,131 @@ void GlBackend::DrawRendererSolid(Renderer& renderer, int subMesh, const CameraV
   }
   glBindVertexArray(0);
   glUniform1f(p.inflate, 0.0f);
+}
+
+// ---------------------------------------------------------------- [world sprites]
+
+void GlBackend::State::GatherWorldQuads(const CameraView& view) {
+  worldItems.clear();
+  internal::RenderModule* m = internal::RenderModule::Find();
+  if (!m) return;
+  for (Renderer* r : m->renderers) {
+    auto* sprite = dynamic_cast<SpriteRenderer*>(r);
+    auto* text = sprite ? nullptr : dynamic_cast<TextMesh*>(r);
+    if (!sprite && !text) continue;
+    if (!r->isActiveAndEnabled()) continue;
+    const int layer = r->gameObject()->layer();
+    if (layer < 0 || layer > 31 || ((static_cast<unsigned>(view.cullingMask) >> layer) & 1u) == 0) continue;
+    if (sprite ? (!sprite->sprite() || sprite->color().a <= 0.0f) : (text->text().empty() || text->color().a <= 0.0f))
+      continue;
+    WorldQuadItem w;
+    w.renderer = r;
+    w.sprite = sprite;
+    w.text = text;
+    if (Material* mat = r->sharedMaterial()) w.queue = mat->renderQueue();
+    w.order = r->sortingOrder();
+    // A text is centred on its object; a sprite's quad may sit off it (its pivot).
+    const Vector3 centre = sprite ? sprite->bounds().center : r->transform()->position();
+    w.distance = view.view.MultiplyPoint3x4(centre).z;
+    worldItems.push_back(w);
+  }
+  std::stable_sort(worldItems.begin(), worldItems.end(), [](const WorldQuadItem& a, const WorldQuadItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    return a.queue > RenderQueue::kAlphaTest ? a.distance > b.distance : a.distance < b.distance;
+  });
+}
+
+void GlBackend::State::BeginWorldQuads(const Matrix4x4& viewProj) {
+  batch.Begin(programs.sprite, viewProj);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);  // tested against the scene, hiding nothing behind
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlBackend::State::EndWorldQuads() {
+  batch.End();
+  glEnable(GL_SCISSOR_TEST);  // the batch drops it; the camera's rect is still set
+  glDepthMask(GL_TRUE);
+  glUseProgram(programs.mesh.id);
+}
+
+void GlBackend::State::DrawWorldQuad(const WorldQuadItem& item) {
+  const Matrix4x4 model = item.renderer->localToWorldMatrix();
+  if (item.sprite) {
+    Sprite* sprite = item.sprite->sprite();
+    const Rect q = item.sprite->localQuad();
+    if (!sprite || q.width == 0 || q.height == 0) return;
+    const Rect uv = sprite->uvRect();
+    batch.SetState(resources.TextureFor(sprite->texture()), false, false, {});
+    const Vector3 c[4] = {model.MultiplyPoint3x4({q.xMin(), q.yMin(), 0}), model.MultiplyPoint3x4({q.xMin(), q.yMax(), 0}),
+                          model.MultiplyPoint3x4({q.xMax(), q.yMax(), 0}), model.MultiplyPoint3x4({q.xMax(), q.yMin(), 0})};
+    const Vector2 tc[4] = {{uv.xMin(), uv.yMin()}, {uv.xMin(), uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.yMin()}};
+    batch.Quad(c, tc, item.sprite->color());
+    return;
+  }
+  const TextQuads* glyphs = QuadsFor(*item.text);
+  if (!glyphs || glyphs->quads.empty()) return;
+  batch.SetState(atlas.texture(), true, false, {});
+  const Color color = item.text->color();
+  for (const TextQuads::Quad& g : glyphs->quads) {
+    const Vector3 c[4] = {model.MultiplyPoint3x4(g.corners[0]), model.MultiplyPoint3x4(g.corners[1]),
+                          model.MultiplyPoint3x4(g.corners[2]), model.MultiplyPoint3x4(g.corners[3])};
+    batch.Quad(c, g.uv, color);
+  }
+}
+
+const TextQuads* GlBackend::State::QuadsFor(TextMesh& mesh) {
+  const FontSet* fonts = FontSet::Default();
+  if (!fonts) return nullptr;
+  TextQuads& t = textQuads[mesh.GetInstanceID()];
+  const float em = mesh.emSize();
+  if (t.owner.get() == &mesh && t.text == mesh.text() && t.em == em && t.fontSize == mesh.fontSize() &&
+      t.atlasGeneration == atlas.generation())
+    return &t;
+  const Font& font = fonts->face(FontStyle::Normal);
+  const int face = fonts->faceIndex(FontStyle::Normal);
+  const auto pixelsPerEm = static_cast<float>(mesh.fontSize());
+  const float k = em / pixelsPerEm;  // local units per glyph bitmap pixel
+  TextLayout::Layout(font, mesh.text(), em, 1.0f, -1.0f, &text);
+  // Twice at most: a full atlas starts over once, and glyphs placed before that are stale.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    t.quads.clear();
+    const unsigned generation = atlas.generation();
+    const float top = text.height * 0.5f;
+    for (size_t li = 0; li < text.lines.size(); ++li) {
+      const TextLayoutResult::Line& line = text.lines[li];
+      const float baseline = top - text.ascent - static_cast<float>(li) * text.lineHeight;
+      const float left = -line.width * 0.5f;
+      for (int gi = line.begin; gi < line.end; ++gi) {
+        const TextLayoutResult::Glyph& lg = text.glyphs[static_cast<size_t>(gi)];
+        const gl::GlyphAtlas::Glyph* g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
+        if (!g) {
+          batch.Flush();  // what was gathered still samples the old atlas
+          atlas.Reset();
+          g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
+        }
+        if (!g || g->empty) continue;
+        const float x0 = left + lg.x + static_cast<float>(g->xOffset) * k;
+        const float x1 = x0 + static_cast<float>(g->width) * k;
+        const float y1 = baseline - static_cast<float>(g->yOffset) * k;
+        const float y0 = y1 - static_cast<float>(g->height) * k;
+        TextQuads::Quad q{{{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}},
+                          // Bitmaps are stored top row first: the top edge samples v0.
+                          {{g->u0, g->v1}, {g->u0, g->v0}, {g->u1, g->v0}, {g->u1, g->v1}}};
+        t.quads.push_back(q);
+      }
+    }
+    if (generation == atlas.generation()) break;
+  }
+  t.owner.Reset(&mesh);
+  t.text = mesh.text();
+  t.em = em;
+  t.fontSize = mesh.fontSize();
+  t.atlasGeneration = atlas.generation();
+  return &t;
 }
 
 // ---------------------------------------------------------------- [outlines]

@@ -68,6 +68,9 @@ enum class LoadStatus { Ok, BadPath, Missing, Failed };
 // A data asset (or prefab root, or a file read by a registered loader), loaded once per path and
 // shared; errors of the file go to `errors`, the caller reports where it was asked for.
 Object* LoadAsset(const std::string& path, Errors& errors, LoadStatus* status, std::string* message);
+// The asset as the wanted type: itself, or its registered conversion (made once and kept); the asset
+// unchanged when neither fits (the caller reports the wrong kind).
+Object* AssetAs(const std::string& path, Object* asset, const TypeInfo& type);
 // A complete prefab template (for instances). A prefab that contains itself fails.
 const PrefabTemplate* LoadPrefabTemplate(const std::string& path, Errors& errors, LoadStatus* status,
                                          std::string* message);

@@ -64,6 +64,14 @@ struct GpuMesh {
     int start, count;
   };
   std::vector<Range> subMeshes;
+  // Outline hulls: each vertex's group of vertices at one position (found once per topology), and
+  // for a mesh uploaded again (a skinned bake), what was last uploaded, so an unchanged pose
+  // neither recomputes the hull normals nor uploads again.
+  std::vector<std::uint32_t> hullGroup;
+  std::uint32_t hullGroups = 0;
+  int uploads = 0;
+  std::vector<float> lastVertices;
+  std::vector<std::uint32_t> lastIndices;
 };
 
 struct GpuTexture {
@@ -106,6 +114,8 @@ class Resources {
   std::unordered_map<int, GpuTarget> targets_;
   std::vector<float> vertexScratch_;
   std::vector<std::uint32_t> indexScratch_;
+  std::vector<float> hullScratch_;  // per group: summed normal (3) and closest cosine (1)
+  std::vector<std::uint32_t> groupScratch_;  // per group: its first vertex
   GLuint white_ = 0, disc_ = 0;
 };
 
@@ -169,12 +179,15 @@ class GlyphAtlas {
   // Null when the atlas has no room left (Reset, then ask again).
   const Glyph* Find(int face, const Font& font, int glyph, float pixelsPerEm);
   void Reset();
+  // Moves on every Reset: texture coordinates kept from an older one are stale.
+  unsigned generation() const { return generation_; }
 
  private:
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<std::uint8_t> scratch_;
   GLuint texture_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+  unsigned generation_ = 0;
 };
 
 }  // namespace engine::gl

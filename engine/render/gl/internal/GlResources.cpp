@@ -20,7 +20,12 @@ constexpr int kFloatsPerVertex = 11;  // position, normal, uv, hull normal
 // along them stays closed over hard edges (a cube's split corners move together). Lengthened so
 // the hull still stands one unit off every face meeting there (a cube corner moves by (1, 1, 1)),
 // at most 4 times over at sharp spikes.
-void FillHullNormals(const std::vector<Vector3>& pos, float* v, size_t n) {
+//
+// Finding the vertices that share a position needs a hash map; that is done once per topology
+// (GroupByPosition) and the averaging over the groups (FillHullNormals) is linear.
+
+// Vertex i's group in `group`; returns the number of groups.
+std::uint32_t GroupByPosition(const std::vector<Vector3>& pos, std::vector<std::uint32_t>* group) {
   struct Key {
     std::uint32_t x, y, z;
     bool operator==(const Key&) const = default;
@@ -28,32 +33,60 @@ void FillHullNormals(const std::vector<Vector3>& pos, float* v, size_t n) {
   struct Hash {
     size_t operator()(const Key& k) const { return (k.x * 73856093u) ^ (k.y * 19349663u) ^ (k.z * 83492791u); }
   };
-  auto key = [](Vector3 p) {
+  const size_t n = pos.size();
+  std::unordered_map<Key, std::uint32_t, Hash> ids;
+  ids.reserve(n);
+  group->resize(n);
+  for (size_t i = 0; i < n; ++i) {
     Key k{};
-    std::memcpy(&k.x, &p.x, 4);
-    std::memcpy(&k.y, &p.y, 4);
-    std::memcpy(&k.z, &p.z, 4);
-    return k;
-  };
-  struct Hull {
-    Vector3 sum;
-    float closest = 1.0f;  // smallest cosine between the average and a normal there
-  };
+    std::memcpy(&k.x, &pos[i].x, 4);
+    std::memcpy(&k.y, &pos[i].y, 4);
+    std::memcpy(&k.z, &pos[i].z, 4);
+    (*group)[i] = ids.try_emplace(k, static_cast<std::uint32_t>(ids.size())).first->second;
+  }
+  return static_cast<std::uint32_t>(ids.size());
+}
+
+// A grouping still fits when every vertex sits exactly where the first of its group does (a bake
+// moves coincident vertices together).
+bool GroupingFits(const std::vector<Vector3>& pos, const std::vector<std::uint32_t>& group, std::uint32_t groups,
+                  std::vector<std::uint32_t>* first) {
+  if (group.size() != pos.size()) return false;
+  constexpr std::uint32_t kUnseen = 0xffffffffu;
+  first->assign(static_cast<size_t>(groups), kUnseen);
+  for (size_t i = 0; i < pos.size(); ++i) {
+    std::uint32_t& f = (*first)[group[i]];
+    if (f == kUnseen) f = static_cast<std::uint32_t>(i);
+    else if (std::memcmp(&pos[f], &pos[i], sizeof(Vector3)) != 0) return false;
+  }
+  return true;
+}
+
+void FillHullNormals(const std::vector<std::uint32_t>& group, std::uint32_t groups, float* v, size_t n,
+                     std::vector<float>* scratch) {
   auto normal = [&](size_t i) {
     const float* in = v + i * kFloatsPerVertex;
-    return Vector3(in[3], in[4], in[5]);
+    return Vector3(in[3], in[4], in[5]).normalized();
   };
-  std::unordered_map<Key, Hull, Hash> hulls;
-  hulls.reserve(n);
-  for (size_t i = 0; i < n; ++i) hulls[key(pos[i])].sum += normal(i).normalized();
+  // Per group: the summed normal, then the smallest cosine between its average and a normal there.
+  scratch->assign(static_cast<size_t>(groups) * 4, 0.0f);
+  float* h = scratch->data();
   for (size_t i = 0; i < n; ++i) {
-    Hull& h = hulls[key(pos[i])];
-    if (h.sum.magnitude() >= 1e-4f) h.closest = std::min(h.closest, Vector3::Dot(h.sum.normalized(), normal(i).normalized()));
+    Vector3 d = normal(i);
+    float* g = h + group[i] * 4;
+    g[0] += d.x, g[1] += d.y, g[2] += d.z;
+    g[3] = 1.0f;
   }
   for (size_t i = 0; i < n; ++i) {
-    const Hull& h = hulls[key(pos[i])];
-    Vector3 out = normal(i).normalized();  // opposite faces cancel: keep its own
-    if (h.sum.magnitude() >= 1e-4f) out = h.sum.normalized() / std::max(h.closest, 0.25f);
+    float* g = h + group[i] * 4;
+    Vector3 sum(g[0], g[1], g[2]);
+    if (sum.magnitude() >= 1e-4f) g[3] = std::min(g[3], Vector3::Dot(sum.normalized(), normal(i)));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const float* g = h + group[i] * 4;
+    Vector3 sum(g[0], g[1], g[2]);
+    Vector3 out = normal(i);  // opposite faces cancel: keep its own
+    if (sum.magnitude() >= 1e-4f) out = sum.normalized() / std::max(g[3], 0.25f);
     float* o = v + i * kFloatsPerVertex;
     o[8] = out.x, o[9] = out.y, o[10] = out.z;
   }
@@ -135,7 +168,6 @@ const GpuMesh* Resources::MeshFor(Mesh* mesh) {
     if (hasUV) v[6] = uv[i].x, v[7] = uv[i].y;
     else v[6] = v[7] = 0;
   }
-  FillHullNormals(pos, vertexScratch_.data(), n);
   indexScratch_.clear();
   g.subMeshes.clear();
   for (int s = 0; s < mesh->subMeshCount(); ++s) {
@@ -144,6 +176,24 @@ const GpuMesh* Resources::MeshFor(Mesh* mesh) {
     for (int i : tris) indexScratch_.push_back(static_cast<std::uint32_t>(std::clamp(i, 0, static_cast<int>(n) - 1)));
   }
   g.vertexCount = static_cast<int>(n);
+
+  // A new version with the same triangles, positions, normals and uv as the last upload (a bake
+  // of a pose that did not move): the GPU copy is up to date.
+  const bool sameIndices = g.vao && g.lastIndices == indexScratch_;
+  if (sameIndices && g.lastVertices.size() == vertexScratch_.size()) {
+    bool same = true;
+    for (size_t i = 0; i < n && same; ++i)
+      same = std::memcmp(&g.lastVertices[i * kFloatsPerVertex], &vertexScratch_[i * kFloatsPerVertex], 8 * sizeof(float)) == 0;
+    if (same) return &g;
+  }
+  if (!sameIndices || !GroupingFits(pos, g.hullGroup, g.hullGroups, &groupScratch_))
+    g.hullGroups = GroupByPosition(pos, &g.hullGroup);
+  FillHullNormals(g.hullGroup, g.hullGroups, vertexScratch_.data(), n, &hullScratch_);
+  // Only a mesh that changes after its first upload keeps a copy to compare with.
+  if (++g.uploads > 1) {
+    g.lastVertices = vertexScratch_;
+    g.lastIndices = indexScratch_;
+  }
 
   auto vboBytes = static_cast<GLsizeiptr>(vertexScratch_.size() * sizeof(float));
   auto iboBytes = static_cast<GLsizeiptr>(indexScratch_.size() * sizeof(std::uint32_t));
@@ -174,7 +224,9 @@ const GpuMesh* Resources::MeshFor(Mesh* mesh) {
     glBufferData(GL_ARRAY_BUFFER, vboBytes, vertexScratch_.data(), GL_DYNAMIC_DRAW);
     g.vboBytes = vboBytes;
   }
-  if (iboBytes == g.iboBytes) {
+  if (sameIndices) {
+    // The triangles are already there.
+  } else if (iboBytes == g.iboBytes) {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, iboBytes, indexScratch_.data());
   } else {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, iboBytes, indexScratch_.data(), GL_DYNAMIC_DRAW);

@@ -136,6 +136,7 @@ void GlyphAtlas::Unload() {
 void GlyphAtlas::Reset() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
+  ++generation_;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(int face, const Font& font, int glyph, float pixelsPerEm) {
