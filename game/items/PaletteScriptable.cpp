@@ -1,0 +1,5 @@
+#include "game/items/PaletteScriptable.h"
+
+#include "engine/core/Reflection.h"
+
+ATELIER_REFLECT(PaletteScriptable) { b.Field("colorScriptables", &PaletteScriptable::colorScriptables); }
