@@ -1,0 +1,84 @@
+#include "game/gameplay/ModificationStatus.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+
+using engine::Vector3;
+
+ATELIER_REFLECT(ModificationStatus) { b.Field("_perfectEmitters", &ModificationStatus::_perfectEmitters); }
+
+ModificationStatus::ModificationStatus() = default;
+ModificationStatus::~ModificationStatus() = default;
+
+namespace {
+
+constexpr float kLabelDrop = 0.04f;  // sits a little below the line of sight to the point
+
+}  // namespace
+
+void ModificationStatus::Awake() { FindParts(); }
+
+void ModificationStatus::FindParts() {
+  if (!_animator) _animator = GetComponentInChildren<engine::Animator>(true);
+  if (!_text) _text = GetComponentInChildren<engine::TextMesh>(true);
+}
+
+Vector3 ModificationStatus::LabelPosition(Vector3 camera, Vector3 point) {
+  const Vector3 towards = (Vector3(point.x, point.y, 0.0f) - camera).normalized();
+  return camera + towards - Vector3::up() * kLabelDrop;
+}
+
+void ModificationStatus::Show(Vector3 position) {
+  gameObject()->SetActive(true);
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  engine::Transform* eye = camera->transform();
+  transform()->SetPosition(LabelPosition(eye->position(), position));
+  transform()->SetRotation(engine::Quaternion::LookRotation(eye->forward()));
+}
+
+void ModificationStatus::Rate(const char* text, Vector3 position, const char* trigger) {
+  FindParts();  // a label authored inactive has not been awoken before its first rating
+  _shown = text;
+  if (engine::TextMesh* label = _text.get()) label->SetText(_shown);
+  Show(position);
+  if (engine::Animator* animator = _animator.get()) animator->SetTrigger(trigger);
+}
+
+void ModificationStatus::ShowPerfect(Vector3 position) {
+  Rate("Perfect", position, "perfect");
+  for (const engine::Ref<engine::ParticleSystem>& emitter : _perfectEmitters) {
+    engine::ParticleSystem* fx = emitter.get();
+    if (!fx) continue;
+    if (fx->isPlaying()) fx->Stop();
+    fx->Clear();
+    fx->Play();
+  }
+  // The perfect haptic plays here once the haptics manager exists.
+}
+
+void ModificationStatus::ShowGood(Vector3 position) {
+  Rate("Good", position, "good");
+  // The good haptic plays here once the haptics manager exists.
+}
+
+void ModificationStatus::ShowAlmost(Vector3 position) {
+  Rate("Almost", position, "good");
+  // The good haptic plays here once the haptics manager exists.
+}
+
+void ModificationStatus::ShowTooFar(Vector3 position) {
+  Rate("Too Far", position, "tooFar");
+  // The too-far haptic plays here once the haptics manager exists.
+}
+
+void ModificationStatus::ShowWrongColor(Vector3 position) {
+  Rate("Wrong Color", position, "tooFar");
+  // The too-far haptic plays here once the haptics manager exists.
+}
