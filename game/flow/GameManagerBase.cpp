@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SettingsKeys.h"
 #include "game/framework/ActiveSceneQuery.h"
+#include "game/gameplay/camera/MainCamera.h"
 
 namespace BaseTemplate::Managers {
 
@@ -86,7 +87,8 @@ void GameManagerBase<T>::Awake() {
   if (SettingsKeys::kFirstLaunch.Get() == 0) SettingsKeys::kFirstLaunch.Set(1);
   engine::Analytics::Secondary().Start(m_AndroidAppKey, true);
   GlobalSetUp();
-  // The main camera of the camera rig is set up here (when m_UseMainCamera) once the rig exists.
+  if (m_UseMainCamera)
+    if (MainCamera* camera = MainCamera::Instance()) camera->Init();
   engine::Log::Info("Level " + std::to_string(CurrentLevel()) + " Ready");
   IsLevelSetup = true;
   OnLevelReady.Invoke();
