@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -25,6 +26,12 @@
 #include "game/flow/SettingsKeys.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
+#include "game/gameplay/ModificationStatus.h"
+#include "game/gameplay/cloth/CharacterClothAdjust.h"
+#include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "game/gameplay/cloth/CharacterClothColor.h"
+#include "game/gameplay/cloth/CharacterClothResize.h"
+#include "game/gameplay/cloth/CharacterClothSmooth.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -44,6 +51,7 @@ ATELIER_REFLECT(Character) {
       .Field("_startMeshData", &Character::_startMeshData)
       .Field("_accessoryMeshData", &Character::_accessoryMeshData)
       .Field("_items", &Character::_items)
+      .Field("_status", &Character::_status)
       .Method("DoLaunchEnding", &Character::DoLaunchEnding)
       .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
 }
@@ -71,31 +79,47 @@ void Character::Awake() {
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
 }
 
+namespace {
+
+// The components of one kind under `root`, inactive ones included, in hierarchy order.
+template <class T>
+std::vector<Ref<T>> Gather(engine::GameObject* root) {
+  std::vector<Ref<T>> out;
+  for (T* c : root->GetComponentsInChildren<T>(true)) out.emplace_back(c);
+  return out;
+}
+
+}  // namespace
+
 void Character::GatherClothes() {
-  // Filled with the cloth components under the character as the cloth kinds land.
-  _clothesToSmooth.clear();
-  _clothesToResize.clear();
-  _clothesToAdjust.clear();
-  _clothesToColor.clear();
+  _clothesToSmooth = Gather<CharacterClothSmooth>(gameObject());
+  _clothesToResize = Gather<CharacterClothResize>(gameObject());
+  _clothesToAdjust = Gather<CharacterClothAdjust>(gameObject());
+  _clothesToColor = Gather<CharacterClothColor>(gameObject());
 }
 
 void Character::OnEnable() {
   GatherClothes();
-  // Subscriptions, in order, as their senders come: the main menu's avatar selection
-  // (HandleAvatarSelected, HandleAvatarSelectionDone), each smoothing cloth's OnSmoothDone, each
-  // adjust cloth's OnObjectiveWrong / OnObjectiveDone / OnObjectivesDone, the item panel's
-  // selections and validation, the currency panel's and game view's popup activity, and the end
-  // screen's back and pose selection.
+  // The main menu's avatar selection is subscribed first once the main menu exists.
+  for (const Ref<CharacterClothSmooth>& cloth : _clothesToSmooth)
+    _subscriptions.push_back(cloth->OnSmoothDone.Subscribe([this](Vector3 p) { HandleSmoothDone(p); }));
+  for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust) {
+    _subscriptions.push_back(
+        cloth->OnObjectiveWrong.Subscribe([this](int score, Vector3 p) { HandleAdjustObjectiveWrong(score, p); }));
+    _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
+    _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
+  }
+  // Then the item panel's selections and validation, the currency panel's and game view's popup
+  // activity and the end screen's back and pose selection, as those screens come.
 }
 
-void Character::OnDisable() {
-  // The subscriptions of OnEnable are released here, in the same order.
-}
+void Character::OnDisable() { _subscriptions.clear(); }
 
 void Character::Start() {
-  // The iron's steam effect is found under _iron, the rating display hidden and the chat found
-  // here once the iron tool, the rating display and the chat exist.
+  if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
+  if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
+  // The chat is found here once it exists.
   // The main menu's and game view's level titles (_levelTitle, _levelTitleKeyword) are written
   // here once those views exist.
 }
@@ -106,7 +130,7 @@ void Character::Update() {
     HandleCornerPress(Vector2(p.x, p.y),
                       Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())));
   }
-  // The iron follows its target here once the smoothing gameplay exists.
+  UpdateIron();
 }
 
 // ---------------------------------------------------------------- [intro and sequencer]
@@ -176,16 +200,16 @@ void Character::HandleNextGameplay() {
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
-      // The resize onboarding, the hidden chat and the first resize cloth (HandleNextResize) join
-      // here with the resizing gameplay.
+      // The HUD's resize onboarding is turned on and the chat hidden here once they exist.
+      HandleNextResize();
       break;
     case GameplayAction::Smooth:
       if (engine::GameObject* iron = _iron.get()) {
         iron->SetActive(true);
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
-      // The smooth onboarding, the chat and the first smoothing cloth (HandleNextSmooth) join
-      // here with the smoothing gameplay.
+      // The HUD's smooth onboarding is turned on and the chat shown here once they exist.
+      HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
       // The chat is hidden here once it exists.
@@ -220,8 +244,18 @@ void Character::HandleAvatarSelectionDone(bool fromUI) {
 
 void Character::HandleNextAdjust() {
   if (_actionIndex >= AdjustClothCount()) return;
-  // The current adjust cloth gets the gameplay camera and the body (SetupCamera, SetupBody), and on
-  // the very first level its first objective's anchor is put on top, once the cloth exists.
+  CharacterClothAdjust* cloth = _clothesToAdjust[static_cast<size_t>(_actionIndex)].get();
+  if (!cloth) return;
+  cloth->SetupCamera(_gameCamera.get());
+  cloth->SetupBody(mainRenderer());
+  CustomGameManager* game = Game();
+  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !cloth->objectives().empty())
+    if (CharacterClothAdjustObjective* first = cloth->objectives().front().get()) first->PutAnchorOnTop();
+}
+
+CharacterClothAdjust* Character::CurrentAdjustCloth() const {
+  if (_actionIndex < 0 || _actionIndex >= AdjustClothCount()) return nullptr;
+  return _clothesToAdjust[static_cast<size_t>(_actionIndex)].get();
 }
 
 bool Character::PickAnchor(const engine::Ray& ray, engine::RaycastHit* anchor, engine::RaycastHit* grab) {
@@ -259,12 +293,18 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   engine::RaycastHit grab;
   if (!PickAnchor(camera->ScreenPointToRay(Vector2(screenX, screenY)), &anchor, &grab)) return false;
   // The first-objective check applies on the very first level, first cloth, until it is passed.
-  [[maybe_unused]] const bool checkIsFirst = Game() && Game()->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed;
-  // The objective on the anchor collider (or its nearest ancestor) is handed with the grab point and
-  // checkIsFirst to the current cloth's StartModification, once the adjust cloth exists; a refusal,
-  // or under checkIsFirst a current objective past the first, ends here with false. Then the
-  // onboarding panel, _updating, the onboarding background and the modification haptic follow.
-  return false;
+  const bool checkIsFirst = Game() && Game()->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed;
+  CharacterClothAdjustObjective* objective = nullptr;
+  for (engine::Transform* t = anchor.transform(); t && !objective; t = t->parent())
+    objective = t->gameObject()->GetComponent<CharacterClothAdjustObjective>();
+  CharacterClothAdjust* cloth = CurrentAdjustCloth();
+  if (!cloth || !cloth->StartModification(objective, grab.point, checkIsFirst)) return false;
+  if (checkIsFirst && cloth->currentObjectiveIndex() > 0) return false;
+  // Under checkIsFirst the HUD's first-adjust panel opens here once the HUD exists.
+  _updating = true;
+  // The HUD's onboarding background is hidden and the modification haptic played here once both
+  // exist.
+  return true;
 }
 
 void Character::DoAdjustModification(Vector2 screenPoint) {
@@ -273,26 +313,31 @@ void Character::DoAdjustModification(Vector2 screenPoint) {
   if (!camera) return;
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), &hit, kRaycastDistance, ~AnchorMask())) {
-    // The hit point goes to the current cloth's DoModification once the adjust cloth exists.
+    if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->DoModification(hit.point);
   }
 }
 
 void Character::EndAdjustModification() {
   if (_waiting || !_updating) return;
-  // With a current adjust cloth: its EndModification and the end haptic, once both exist.
+  if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) {
+    cloth->EndModification();
+    // The modification-end haptic plays here once haptics exist.
+  }
 }
 
 void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
-  (void)position;  // where the rating display shows the result, once it exists
   if (score == 1) {
-    // The rating display shows "almost" at position here once it exists.
+    if (ModificationStatus* status = _status.get()) status->ShowAlmost(position);
     FireOnAvatarAndRig("smile");
     FireOnHead("smile");
     return;
   }
-  // On the very first level, first cloth, before the first pass: the onboarding panel is closed
-  // and the objective's anchor shown again once the game view and the cloth exist. The rating
-  // display shows "too far" at position here once it exists.
+  CustomGameManager* game = Game();
+  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed) {
+    // The HUD's first-adjust panel is closed here once the HUD exists.
+    if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ShowObjectiveAnchor();
+  }
+  if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
   StartRoutine(LerpRedSkin());
   FireOnAvatarAndRig("angry");
   FireOnHead("angry");
@@ -340,9 +385,8 @@ engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
   // On the very first level, first cloth, the first-adjust onboarding is closed here once the game
   // view exists.
   co_await engine::Seconds(0.25f);
-  // The rating display shows "perfect" at (position.x, position.y - 0.125, position.z) once it
-  // exists.
-  (void)position;
+  if (ModificationStatus* status = _status.get())
+    status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
   FireOnAvatarAndRig("happy");
   FireOnHead("happy");
   // Chat mood Positive once the chat exists.
@@ -370,11 +414,11 @@ engine::Routine Character::ObjectivesDoneSequence() {
 }
 
 void Character::ForceAdjustModification() {
-  // Completes the current adjust cloth at once (its ForceModification) once the cloth exists.
+  if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceModification();
 }
 
 void Character::ForceWrongAdjustModification() {
-  // The current cloth's ForceWrongModification runs first once the cloth exists.
+  if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
   FireOnAvatarAndRig("angry");
   // Chat mood Negative once the chat exists.
   _updating = false;
@@ -429,10 +473,12 @@ void Character::HandlePopupActivity(bool appear) {
   const Gameplay* step = currentGameplay();
   if (!step) return;
   if (step->action == GameplayAction::Smooth && _actionIndex < static_cast<int>(_clothesToSmooth.size())) {
-    // The current smoothing cloth's outline follows !appear once the cloth exists.
+    if (CharacterClothSmooth* cloth = _clothesToSmooth[static_cast<size_t>(_actionIndex)].get())
+      cloth->SetOutline(!appear);
   }
   if (appear && step->action == GameplayAction::Accessory) {
-    // Every colouring cloth's outline is turned off once the colouring cloth exists.
+    for (const Ref<CharacterClothColor>& cloth : _clothesToColor)
+      if (cloth) cloth->SetOutline(false);
   }
 }
 
@@ -540,8 +586,9 @@ void Character::HandleCornerPress(Vector2 p, Vector2 size) {
       if (bottom && right) {
         if (CustomGameManager* game = Game()) game->SetCurrency(kCheatCurrency);
       } else if (bottom && left) {
-        // Every adjust cloth's blend is forced to its end here (ForceEndBlend) during an Adjust
-        // step once the adjust cloth exists.
+        if (const Gameplay* step = currentGameplay(); step && step->action == GameplayAction::Adjust)
+          for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust)
+            if (cloth) cloth->ForceEndBlend();
         LaunchEnding();
       }
       return;

@@ -171,6 +171,7 @@ class Character : public engine::Component {
  private:
   static CustomGameManager* Game();
   int AdjustClothCount() const { return static_cast<int>(_clothesToAdjust.size()); }
+  CharacterClothAdjust* CurrentAdjustCloth() const;
   void GatherClothes();
   void HandleNextAdjust();
   void FireOnAvatarAndRig(const char* trigger);
@@ -213,4 +214,5 @@ class Character : public engine::Component {
   engine::Ref<engine::ParticleSystem> _ironFX;
   engine::Ref<engine::Animator> _avatarAnimator;
   std::vector<engine::RoutineHandle> _headAnimations;
+  std::vector<engine::Subscription> _subscriptions;
 };
