@@ -107,8 +107,9 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       if (exitCode == ExitCode::kSuccess) exitCode = 1;
     } else {
       for (const std::string& option : cmd.devOptions) DevConsole::Run(option);
-      // A window runs until it is closed (or for --frames); a headless run for a fixed count.
-      const bool endless = !ctx.headless && !cmd.frames;
+      // A window runs until it is closed (or for --frames); a headless run for a fixed count,
+      // unless the autoplay bot plays: it ends the run itself.
+      const bool endless = (!ctx.headless || cmd.autoplay) && !cmd.frames;
       const int frames = cmd.frames.value_or(kDefaultHeadlessFrames);
       for (int i = 0; (endless || i < frames) && !engine.quitRequested(); ++i) {
         frontEnd->PollEvents();

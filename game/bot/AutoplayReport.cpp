@@ -1,0 +1,62 @@
+#include "game/bot/AutoplayReport.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>  // ordered JSON: members in the documented order
+
+#include "engine/core/Log.h"
+
+std::string AutoplayReport::ToJson() const {
+  nlohmann::ordered_json steps_json = nlohmann::ordered_json::array();
+  for (const AutoplayStep& s : steps) {
+    nlohmann::ordered_json step;
+    step["action"] = s.action;
+    step["ratings"] = s.ratings;
+    steps_json.push_back(std::move(step));
+  }
+  nlohmann::ordered_json j;
+  j["level"] = level;
+  j["scene"] = scene;
+  j["state"] = state;
+  j["steps"] = std::move(steps_json);
+  j["currency"] = currency;
+  j["gameTime"] = gameTime;
+  if (!stuck.empty()) j["stuck"] = stuck;
+  // Replaces bad UTF-8 rather than throwing: a scene name is designer text.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool AutoplayReport::WriteFile(const std::string& path) const {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out << ToJson() << '\n';
+  out.flush();
+  if (!out) {
+    engine::Log::Error("autoplay: cannot write the report to '" + path + "'");
+    return false;
+  }
+  return true;
+}
+
+std::string AutoplayReport::StepLine(size_t index) const {
+  std::string line = "autoplay: " + scene + " step " + std::to_string(index + 1);
+  if (index >= steps.size()) return line;
+  const AutoplayStep& s = steps[index];
+  line += " " + s.action + ": ";
+  if (s.ratings.empty()) return line + "no ratings";
+  for (size_t i = 0; i < s.ratings.size(); ++i) line += (i ? ", " : "") + s.ratings[i];
+  return line;
+}
+
+std::string AutoplayReport::SummaryLine() const {
+  if (level < 0) {
+    std::string line = "autoplay: no level reached, ended in " + state;
+    return stuck.empty() ? line : line + "; stuck: " + stuck;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", gameTime);
+  std::string line = "autoplay: level " + std::to_string(level + 1) + " \"" + scene + "\" ended in " + state +
+                     " after " + std::to_string(steps.size()) + (steps.size() == 1 ? " step" : " steps") +
+                     ", currency " + std::to_string(currency) + ", " + seconds + " s";
+  if (!stuck.empty()) line += "; stuck: " + stuck;
+  return line;
+}
