@@ -1,5 +1,7 @@
 #include "game/flow/ReLoader.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/SettingsStore.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/SettingsKeys.h"
 
 ATELIER_REFLECT(ReLoader) {
@@ -80,6 +83,7 @@ void ReLoader::AddButton(int index, const char* label, void (ReLoader::*action)(
   text->SetAlignment(engine::TextAnchor::MiddleCenter);
   text->SetColor(engine::Color::black());
   text->SetRaycastTarget(false);
+  m_Captions.emplace_back(text);
 }
 
 void ReLoader::Update() {
@@ -93,6 +97,14 @@ void ReLoader::Update() {
   if (engine::Canvas* canvas = m_Canvas.get(); canvas && !(screen == m_ScreenSize)) {
     m_ScreenSize = screen;
     canvas->SetReferenceResolution(screen);
+    // Captions keep their size unless a narrow screen would make them run into each other.
+    const float room = screen.x / kButtonCount - 8;
+    for (const engine::Ref<engine::Text>& caption : m_Captions) {
+      if (!caption) continue;
+      caption->SetFontSize(kFontSize);
+      const float width = engine::UISystem::MeasureText(*caption, -1).x;
+      if (width > room && room > 0) caption->SetFontSize(std::floor(kFontSize * room / width));
+    }
   }
 }
 

@@ -4,11 +4,14 @@
 // while testing: PREV, MENU, RELOAD, RESET, NEXT. It survives scene loads; the copy that comes with
 // the boot scene entered again removes itself. Its interface is built at run time; in a release
 // build it draws nothing.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
+class Text;
 class Canvas;
 class GameObject;
 }  // namespace engine
@@ -52,4 +55,5 @@ class ReLoader : public engine::Component {
   engine::Ref<engine::GameObject> m_Panel;
   engine::Ref<engine::Canvas> m_Canvas;
   engine::Vector2 m_ScreenSize;
+  std::vector<engine::Ref<engine::Text>> m_Captions;
 };

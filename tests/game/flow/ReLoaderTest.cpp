@@ -89,6 +89,34 @@ TEST(ReLoader, FiveButtonsAlongTheBottomOverLevelScenesOnly) {
   EXPECT_NEAR(next.height, 96.0f, 0.01f);
 }
 
+TEST(ReLoader, OnANarrowScreenOnlyCaptionsThatWouldRunIntoTheirNeighboursShrink) {
+  TestWorld w;
+  PanelScenes scenes;
+  engine::Screen::SetSize(540, 960);
+  engine::SceneManager::LoadScene(0);
+  w.Frame();
+  engine::SceneManager::LoadScene(1);
+  w.Frame();
+  ASSERT_NE(ReLoader::Instance(), nullptr);
+  const float room = 540.0f / 5 - 8;
+  for (const std::string& label : kLabels) {
+    engine::GameObject* button = ButtonObject(label);
+    ASSERT_NE(button, nullptr) << label;
+    auto* text = button->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    const float width = engine::UISystem::MeasureText(*text, -1).x;
+    EXPECT_LE(width, room) << label;
+    if (label == "PREV" || label == "MENU" || label == "NEXT") {
+      EXPECT_EQ(text->fontSize(), 32) << label;
+    }
+  }
+  EXPECT_LT(ButtonObject("RELOAD")->GetComponentInChildren<engine::Text>()->fontSize(), 32);
+  // Back on a wide screen every caption is 32 again.
+  engine::Screen::SetSize(1080, 1920);
+  w.Frame();
+  EXPECT_EQ(ButtonObject("RELOAD")->GetComponentInChildren<engine::Text>()->fontSize(), 32);
+}
+
 TEST(ReLoader, ButtonActions) {
   struct Case {
     std::string button;
