@@ -435,11 +435,19 @@ void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPres
   if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
 }
 
+void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection) {
+  if (CharacterClothColor* cloth = _selectedItem.clothColor.get()) cloth->SetColor(color);
+  if (fromPreselection) return;
+  // The game view's texture onboarding is closed here once it exists.
+  PlayReactAnimation();
+  // The modification haptic plays here once haptics exist.
+}
+
 void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequence()); }
 
 engine::Routine Character::AllItemsValidatedSequence() {
-  // The rating display shows "perfect" at (0, 2.5, -6.5) and the game view hides the item panel
-  // here once both exist.
+  if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
+  // The game view hides the item panel here once it exists.
   FireOnAvatarAndRig("yes");
   FireOnHead("happy");
   _updating = false;

@@ -37,6 +37,7 @@ class CharacterClothSmooth;
 class CustomGameManager;
 class MeshDataScriptable;
 class ModificationStatus;
+class PaletteColorScriptable;
 namespace engine {
 class ParticleSystem;
 }
@@ -115,6 +116,7 @@ class Character : public engine::Component {
 
   // ---- accessory step
   void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
+  void HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection);
   void HandleAllItemsValidated();
 
   // ---- reactions and popups

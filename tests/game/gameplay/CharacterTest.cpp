@@ -14,6 +14,8 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Texture.h"
 #include "game/flow/SettingsKeys.h"
+#include "game/gameplay/cloth/CharacterClothColor.h"
+#include "game/items/PaletteColorScriptable.h"
 #include "tests/game/gameplay/CharacterFixture.h"
 
 namespace atelier::test {
@@ -193,6 +195,35 @@ TEST(CharacterReaction, NeverRepeatsUnlessTheSecondDrawDoes) {
   }
   EXPECT_GT(repeats, 0);
   EXPECT_LT(repeats, 60);  // about 1 in 16, not 1 in 4
+}
+
+TEST(CharacterAccessory, APickedColourGoesToTheSelectedGroupsGarment) {
+  CharacterScene s;
+  s.world.Frame();
+  // A recolourable garment: its component is set up before the object wakes.
+  engine::GameObject* top = engine::GameObject::Create("Top", s.character->transform());
+  top->SetActive(false);
+  auto* cloth = top->AddComponent<CharacterClothColor>();
+  cloth->_renderer = s.shirt;
+  top->SetActive(true);
+  s.world.Frame();
+
+  PaletteColorScriptable coral;
+  coral.mainColor = engine::Color(1.0f, 0.5f, 0.31f, 1.0f);
+  ItemSelectionData group;
+  group.group = "Tops";
+  group.clothColor = cloth;
+
+  // Without a selected group's garment nothing is coloured; a preselection colours without a
+  // reaction; the player's pick colours and reacts.
+  s.character->HandleAccessoryColorSelected(&coral, true);
+  EXPECT_FALSE(s.shirt->HasPropertyBlock());
+  s.character->HandleGroupSelected(group, true);
+  s.character->HandleAccessoryColorSelected(&coral, true);
+  EXPECT_EQ(s.shirt->ResolveColor(cloth->materialIndex(), "_Color"), coral.mainColor);
+  EXPECT_EQ(s.character->previousReactionIndex(), -1);
+  s.character->HandleAccessoryColorSelected(&coral, false);
+  EXPECT_GE(s.character->previousReactionIndex(), 0);
 }
 
 TEST(CharacterReaction, OnlyFromIdle) {
