@@ -1,8 +1,10 @@
 // The mannequin: a smooth female figure about 1.7 tall, standing on y = 0 and facing -z, welded
 // from ellipsoids and tapered capsules into one skin. Material slot 0 is the upper body with the
 // arms, slot 1 the hips and legs. Blend shapes: "Feets" (feet pointed as in heels; the lowest toe
-// point goes below the floor by the "feetsDrop" number in the extras) and three slimming shapes
-// that let the body follow a garment made too small.
+// point goes below the floor by the "feetsDrop" number in the extras), three slimming shapes
+// that let the body follow a garment made too small, then "WaistIn" / "WaistInHigh" (the waist
+// cinched by a skirt's waistband in place / pulled too far) and "BulgeThighs" (squeezed under a
+// skirt made too small, bulging below its hem).
 #include <array>
 #include <cmath>
 
@@ -153,6 +155,28 @@ Files MakeMannequin() {
   slim("SlimLegs", [&](Vec3 p, const SkinWeights& w) {
     return 0.012f * Smoothstep(0.1f, 0.16f, p.y) * (1 - Smoothstep(0.8f, 0.9f, p.y)) * limbShare(w, false);
   });
+  // Shapes that follow one garment pull. The waistband of a skirt cinches the waist as it comes
+  // up into place (a body shape driven by the adjust progress, 100 = in place) and higher up when
+  // pulled too far; the front carries most of it.
+  auto front = [](Vec3 p) { return 0.35f + 0.65f * Smoothstep(0.02f, -0.06f, p.z); };
+  slim("WaistIn", [&](Vec3 p, const SkinWeights& w) {
+    return 0.006f * Smoothstep(0.93f, 0.97f, p.y) * (1 - Smoothstep(1.02f, 1.07f, p.y)) * front(p) * (1 - limbShare(w, true));
+  });
+  slim("WaistInHigh", [&](Vec3 p, const SkinWeights& w) {
+    return 0.006f * Smoothstep(1.02f, 1.06f, p.y) * (1 - Smoothstep(1.11f, 1.16f, p.y)) * front(p) * (1 - limbShare(w, true));
+  });
+  // A skirt made too small: the skin under it is squeezed in and the thighs below its hem bulge.
+  {
+    Target& t = s.TargetNamed("BulgeThighs");
+    for (size_t i = 0; i < s.size(); ++i) {
+      const Vec3 p = s.pos[i];
+      const float leg = limbShare(s.skin[i], false);
+      const float squeeze = 0.013f * Smoothstep(0.64f, 0.7f, p.y) * (1 - Smoothstep(0.96f, 1.02f, p.y)) * (1 - limbShare(s.skin[i], true));
+      const float bulge = 0.009f * leg * Smoothstep(0.44f, 0.54f, p.y) * (1 - Smoothstep(0.58f, 0.64f, p.y));
+      const float a = bulge - squeeze;
+      if (a != 0) t.dpos[i] = s.nrm[i] * a;
+    }
+  }
   ComputeTargetNormals(s);
 
   // Charts: torso, each arm, each leg; slot 0 above the waist and the arms, slot 1 below.

@@ -11,9 +11,13 @@
 //   "Size"           weight 100 = the garment grown (looser and longer); 0 = fitted
 //   "SizeTooFar"     weight 100 = the garment made too small (tighter and shorter; it sinks into
 //                    the body unless the body's Slim shapes follow)
+//   then the spots' second shapes: shirt "Relax0" (reverse of spot 0: the back hem settles when
+//   the front is in place) and "Bunch1" (additional with spot 1: the sleeve bunches at the
+//   shoulder while pushed up)
 // The mesh extras list, per spot, the vertex whose straight path is the drag line.
-// `<garment>_crumple.glb` is the crumpled overlay: the same surface slightly outside, wrinkled,
-// with the garment's uv (every part in its own region of the unit square) for ironing.
+// `<garment>_crumple.glb` is the crumpled overlay for ironing: the camera-facing side of the
+// garment slightly outside it, wrinkled, with a planar uv from the front that fills the unit
+// square (the whole mask is reachable by the iron).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -174,6 +178,10 @@ struct Spot {
   int part;
   std::function<Vec3(const Part&, size_t)> delta;  // raw displacement at weight 100
   std::function<float(const Part&, size_t)> area;  // 0..1: where the correction bulge goes
+  // Optional second shape ("reverse" or "additional", see Objective), any part; it is faded out
+  // around the spot's vertex so the drag line stays straight.
+  std::string extraName, extraKind;
+  std::function<Vec3(const Part&, size_t)> extra;
 };
 
 struct GarmentSpec {
@@ -184,6 +192,7 @@ struct GarmentSpec {
   std::vector<Spot> spots;
   std::function<SkinWeights(const Part&, size_t)> weights;  // null: from the body
   float grow = 0.06f, lengthen = 0.06f;
+  std::vector<int> crumpleParts;  // parts the crumpled overlay covers (empty: all)
 };
 
 float Wrinkle(float u, float v) {
@@ -249,7 +258,7 @@ Files BuildGarment(GarmentSpec& g) {
     s.TargetNamed("Misplace" + idx).dpos = dm;
     s.TargetNamed("TooFar" + idx).dpos = df;
     s.TargetNamed("Correct" + idx).dpos = dc;
-    objectives.push_back({"Misplace" + idx, "TooFar" + idx, "Correct" + idx, static_cast<int>(best)});
+    objectives.push_back({"Misplace" + idx, "TooFar" + idx, "Correct" + idx, static_cast<int>(best), "", ""});
   }
 
   std::vector<Vec3> grow(s.size()), shrink(s.size());
@@ -265,23 +274,60 @@ Files BuildGarment(GarmentSpec& g) {
   }
   s.TargetNamed("Size").dpos = grow;
   s.TargetNamed("SizeTooFar").dpos = shrink;
+  // Second shapes of the spots, after the fixed set so its indices never move.
+  for (size_t k = 0; k < g.spots.size(); ++k) {
+    const Spot& spot = g.spots[k];
+    if (!spot.extra) continue;
+    const Vec3 anchor = s.pos[objectives[k].vertex];
+    std::vector<Vec3> dx(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+      Vec3 raw = spot.extra(g.parts[owner[i].first], owner[i].second);
+      if (Length(raw) < 1e-7f) continue;
+      float keep = 1 - Falloff(Length(s.pos[i] - anchor), 0.06f);
+      dx[i] = raw * keep;
+    }
+    s.TargetNamed(spot.extraName).dpos = dx;
+    objectives[k].extra = spot.extraName;
+    objectives[k].extraKind = spot.extraKind;
+  }
   ComputeTargetNormals(s);
 
   MeshData m = Finalize(g.name, s, {{"Cloth", g.color, true}});
   for (Objective& o : objectives) o.vertex = m.soupToFile[o.vertex];
   m.objectives = objectives;
 
-  // The crumpled overlay: same surface just outside, wrinkled; no shapes.
+  // The crumpled overlay: the camera-facing side of the garment just outside it, wrinkled; no
+  // shapes. Only the front is laid over: the iron reaches the garment from the camera, so every
+  // texel of the mask must be reachable for the crumples left to fall to the target.
   Soup c;
-  c.pos = s.pos;
-  c.uv = s.uv;
-  c.skin = s.skin;
-  c.tris = s.tris;
-  for (size_t i = 0; i < c.pos.size(); ++i) {
-    const Part& p = g.parts[owner[i].first];
-    float w = Wrinkle(p.u[owner[i].second] + 0.37f * p.id, p.v[owner[i].second]);
-    c.pos[i] = s.pos[i] + s.nrm[i] * (0.003f + 0.005f * w);
+  std::vector<int> remap(s.size(), -1);
+  for (const Soup::Tri& t : s.tris) {
+    if (!g.crumpleParts.empty() &&
+        std::find(g.crumpleParts.begin(), g.crumpleParts.end(), owner[t.v[0]].first) == g.crumpleParts.end())
+      continue;
+    Vec3 n = Normalize(Cross(s.pos[t.v[1]] - s.pos[t.v[0]], s.pos[t.v[2]] - s.pos[t.v[0]]));
+    if (n.z > -0.3f) continue;
+    uint32_t v[3];
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t i = t.v[k];
+      if (remap[i] < 0) {
+        const Part& p = g.parts[owner[i].first];
+        float w = Wrinkle(p.u[owner[i].second] + 0.37f * p.id, p.v[owner[i].second]);
+        remap[i] = static_cast<int>(c.AddVertex(s.pos[i] + s.nrm[i] * (0.003f + 0.005f * w), s.nrm[i]));
+        c.skin.push_back(s.skin[i]);
+      }
+      v[k] = static_cast<uint32_t>(remap[i]);
+    }
+    c.AddTriangle(v[0], v[1], v[2], 0);
   }
+  // Planar uv seen from the front over the overlay's extent: the mask covers it once, evenly.
+  Vec3 lo{1e9f, 1e9f, 0}, hi{-1e9f, -1e9f, 0};
+  for (const Vec3& q : c.pos) {
+    lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), 0};
+    hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), 0};
+  }
+  for (size_t i = 0; i < c.size(); ++i)
+    c.uv[i] = {(c.pos[i].x - lo.x) / std::max(1e-6f, hi.x - lo.x), (c.pos[i].y - lo.y) / std::max(1e-6f, hi.y - lo.y)};
   ComputeNormals(c);
   MeshData cm = Finalize(g.name + "Crumple", c, {{"Crumple", {g.color[0] * 0.9f, g.color[1] * 0.9f, g.color[2] * 0.9f, 1}, true}});
   Files out;
@@ -355,6 +401,7 @@ Files Shirt() {
   g.file = "shirt";
   g.color = {0.93f, 0.93f, 0.96f, 1};
   g.offset = 0.012f;  // worn over skirts and trousers
+  g.crumpleParts = {0};  // the body, not the sleeves (out of the iron's reach)
   Field torso = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
   // Torso: rings from the hem up to the armpits, then a cap over the shoulders to the neckline.
   const int ringRows = 26, capRows = 9, cols = 64;
@@ -415,6 +462,14 @@ Files Shirt() {
   }
   // Spot 0: the hem at the front left tucked up; spot 1: the right sleeve pushed up the arm.
   g.spots.push_back(EdgeSpot(0, 1 - 35.0f / 360, 0.11f, 0, 0.3f, {0, 0.12f, 0}, 0.012f));
+  // In place the back of the hem settles 1.5 cm lower (it rides up with the tucked front).
+  g.spots.back().extraName = "Relax0";
+  g.spots.back().extraKind = "reverse";
+  g.spots.back().extra = [](const Part& p, size_t k) {
+    if (p.id != 0) return Vec3{};
+    float a = Falloff(CircularDistance(p.u[k], 0.5f), 0.3f) * Falloff(p.v[k], 0.35f);
+    return Vec3{0, -0.015f, 0} * a;
+  };
   Vec3 armR = Normalize(js[kLowerArmR].pos - js[kUpperArmR].pos);
   Spot sleeve;
   sleeve.part = 2;
@@ -423,6 +478,13 @@ Files Shirt() {
     return (armR * -0.075f + Normalize(p.soup.pos[k] - p.axisPoint[k]) * 0.008f) * Smoothstep(0.0f, 1.0f, t);
   };
   sleeve.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.3f), 0.4f); };
+  // The pushed-up sleeve bunches at the shoulder.
+  sleeve.extraName = "Bunch1";
+  sleeve.extraKind = "additional";
+  sleeve.extra = [](const Part& p, size_t k) {
+    if (p.id != 2) return Vec3{};
+    return Normalize(p.soup.pos[k] - p.axisPoint[k]) * (0.007f * Falloff(std::fabs(p.v[k] - 0.8f), 0.25f));
+  };
   g.spots.push_back(sleeve);
   return BuildGarment(g);
 }
@@ -518,6 +580,7 @@ Files Dress() {
   g.offset = 0.009f;
   g.grow = 0.05f;
   g.lengthen = 0.07f;
+  g.crumpleParts = {0};
   Field all = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
   Grid dr = Rings(48, 72, 0.5f, 1.31f, 0.01f);
   Cast(dr, all, g.offset, 0.4f);

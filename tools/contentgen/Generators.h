@@ -20,6 +20,10 @@ Files MakeAvatars();      // avatar_<i>_head, avatar_<i>_hair, eyes
 Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple overlays
 Files MakeAccessories();  // bag, shoes, hat, earrings
 Files MakeProps();        // stage, curtain
+Files MakeTools();        // hand_left, hand_right, pin, iron
+
+// Writes the world sprites (PNG) into `dir`; the number written, or -1 with `error` set.
+int WriteSprites(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.

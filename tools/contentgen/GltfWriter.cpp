@@ -135,6 +135,7 @@ bool WriteGlb(const std::string& path, const MeshData& mesh, std::string* error)
       entry["tooFar"] = tinygltf::Value(o.tooFar);
       entry["correct"] = tinygltf::Value(o.correct);
       entry["vertex"] = tinygltf::Value(o.vertex);
+      if (!o.extra.empty()) entry[o.extraKind] = tinygltf::Value(o.extra);
       list.emplace_back(entry);
     }
     extras["objectives"] = tinygltf::Value(list);

@@ -69,6 +69,9 @@ struct Material {
 struct Objective {
   std::string shape, tooFar, correct;
   int vertex = -1;
+  // A second shape of the spot (empty: none): "reverse" moves with 100 minus the main weight,
+  // "additional" with the main weight. It leaves the spot's vertex where it is.
+  std::string extra, extraKind;
 };
 
 struct MeshData {

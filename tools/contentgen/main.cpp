@@ -1,7 +1,7 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
-//   contentgen --out DIR [--list]
+//   contentgen --out DIR [--sprites DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
-// the objective vertices of garments. Exit 0 on success, 1 when a file cannot be written, 2 on
+// the objective vertices of garments. --sprites also writes the world sprites (PNG) there. Exit 0 on success, 1 when a file cannot be written, 2 on
 // bad arguments.
 #include <chrono>
 #include <cstdio>
@@ -21,28 +21,32 @@ void PrintFile(const std::string& file, const contentgen::MeshData& m) {
     std::printf("  primitive %zu: %s (%zu vertices, %zu triangles)\n", i, m.materials[i].name.c_str(),
                 m.prims[i].pos.size(), m.prims[i].idx.size() / 3);
   for (size_t i = 0; i < m.targetNames.size(); ++i) std::printf("  shape %zu: %s\n", i, m.targetNames[i].c_str());
-  for (const contentgen::Objective& o : m.objectives)
-    std::printf("  objective %s: vertex %d (too far %s, correction %s)\n", o.shape.c_str(), o.vertex, o.tooFar.c_str(),
+  for (const contentgen::Objective& o : m.objectives) {
+    std::printf("  objective %s: vertex %d (too far %s, correction %s", o.shape.c_str(), o.vertex, o.tooFar.c_str(),
                 o.correct.c_str());
+    if (!o.extra.empty()) std::printf(", %s %s", o.extraKind.c_str(), o.extra.c_str());
+    std::printf(")\n");
+  }
   for (const auto& [key, value] : m.numbers) std::printf("  %s = %.4f\n", key.c_str(), value);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out;
+  std::string out, sprites;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--sprites" && i + 1 < argc) sprites = argv[++i];
     else if (a == "--list") list = true;
     else {
-      std::fprintf(stderr, "usage: contentgen --out DIR [--list]\n");
+      std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
       return 2;
     }
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: contentgen --out DIR [--list]\n");
+    std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -56,7 +60,7 @@ int main(int argc, char** argv) {
   try {
     using Family = contentgen::Files (*)();
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
-                          contentgen::MakeAccessories, contentgen::MakeProps}) {
+                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
       for (const auto& [file, mesh] : family()) {
         std::string error;
         if (!contentgen::WriteGlb(out + "/" + file, mesh, &error)) {
@@ -65,6 +69,14 @@ int main(int argc, char** argv) {
         }
         if (list) PrintFile(file, mesh);
         ++written;
+      }
+    }
+    if (!sprites.empty()) {
+      std::filesystem::create_directories(sprites, ec);
+      std::string error;
+      if (ec || contentgen::WriteSprites(sprites, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
       }
     }
   } catch (const std::exception& e) {

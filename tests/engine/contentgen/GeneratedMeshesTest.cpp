@@ -65,6 +65,10 @@ const std::vector<Expected> kFiles = {
     {"earrings.glb", {"Gold", "Gem"}, true, {}},
     {"stage.glb", {"StageTop", "StageSide"}, false, {}},
     {"curtain.glb", {"CurtainLeft", "CurtainRight"}, false, {"Open"}},
+    {"hand_left.glb", {"Skin", "Cuff"}, false, {}},
+    {"hand_right.glb", {"Skin", "Cuff"}, false, {}},
+    {"pin.glb", {"PinNeedle", "PinHead"}, false, {}},
+    {"iron.glb", {"IronSole", "IronBody", "IronHandle"}, false, {}},
 };
 
 struct V3 {
