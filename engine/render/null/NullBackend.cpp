@@ -27,6 +27,7 @@ NullBackend::Surface& NullBackend::SurfaceFor(RenderTexture* target, int width, 
     s->width = std::max(0, width);
     s->height = std::max(0, height);
     s->rgba.assign(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4, 0);
+    s->pending.clear();
   }
   return *s;
 }
@@ -37,24 +38,42 @@ void NullBackend::RenderCamera(const CameraView& view) {
   ++renderedCameras_;
   Surface& s = SurfaceFor(view.target, view.targetWidth, view.targetHeight);
   if (view.clearFlags != CameraClearFlags::SolidColor && view.clearFlags != CameraClearFlags::Skybox) return;
-  const std::uint8_t px[4] = {ToByte(view.background.r), ToByte(view.background.g), ToByte(view.background.b),
-                              ToByte(view.background.a)};
-  int x0 = std::clamp(view.x, 0, s.width), x1 = std::clamp(view.x + view.width, 0, s.width);
-  int y0 = std::clamp(view.y, 0, s.height), y1 = std::clamp(view.y + view.height, 0, s.height);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      std::memcpy(&s.rgba[(static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)) * 4], px, 4);
+  Fill fill;
+  fill.x0 = std::clamp(view.x, 0, s.width);
+  fill.x1 = std::clamp(view.x + view.width, 0, s.width);
+  fill.y0 = std::clamp(view.y, 0, s.height);
+  fill.y1 = std::clamp(view.y + view.height, 0, s.height);
+  if (fill.x0 >= fill.x1 || fill.y0 >= fill.y1) return;
+  const Color& c = view.background;
+  const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  std::memcpy(fill.px, px, 4);
+  // A clear of the whole surface makes every earlier one moot.
+  if (fill.x0 == 0 && fill.y0 == 0 && fill.x1 == s.width && fill.y1 == s.height) s.pending.clear();
+  if (s.pending.size() >= 16) Resolve(s);
+  s.pending.push_back(fill);
+}
+
+void NullBackend::Resolve(Surface& s) {
+  for (const Fill& f : s.pending) {
+    const size_t stride = static_cast<size_t>(s.width) * 4;
+    std::uint8_t* first = &s.rgba[static_cast<size_t>(f.y0) * stride + static_cast<size_t>(f.x0) * 4];
+    for (int x = f.x0; x < f.x1; ++x) std::memcpy(first + static_cast<size_t>(x - f.x0) * 4, f.px, 4);
+    const size_t run = static_cast<size_t>(f.x1 - f.x0) * 4;
+    for (int y = f.y0 + 1; y < f.y1; ++y) std::memcpy(first + static_cast<size_t>(y - f.y0) * stride, first, run);
+  }
+  s.pending.clear();
 }
 
 bool NullBackend::ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::uint8_t* rgba) {
   if (width <= 0 || height <= 0) return true;
   std::memset(rgba, 0, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  const Surface* s = &screen_;
+  Surface* s = &screen_;
   if (source) {
     auto it = targets_.find(source->GetInstanceID());
     if (it == targets_.end() || !it->second.owner) return true;  // never drawn: transparent black
     s = &it->second;
   }
+  Resolve(*s);
   for (int row = 0; row < height; ++row) {
     int sy = y + row;
     if (sy < 0 || sy >= s->height) continue;

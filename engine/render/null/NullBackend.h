@@ -24,12 +24,19 @@ class NullBackend : public RenderBackend {
   int renderedCameraCount() const { return renderedCameras_; }
 
  private:
+  // A camera's clear, kept until someone reads the pixels (most frames nobody does).
+  struct Fill {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    std::uint8_t px[4] = {0, 0, 0, 0};
+  };
   struct Surface {
     Ref<RenderTexture> owner;  // null for the screen
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;
+    std::vector<Fill> pending;  // in drawing order
   };
   Surface& SurfaceFor(RenderTexture* target, int width, int height);
+  static void Resolve(Surface& s);
 
   Surface screen_;
   std::map<int, Surface> targets_;  // by instance id
