@@ -202,6 +202,10 @@ float Wrinkle(float u, float v) {
   return Clamp01(0.5f + 0.35f * a * b + 0.15f * c);
 }
 
+// Every spot's pull, scaled: long enough that a drag past the target can overshoot it (the snap
+// holds within 0.1 of the target) and that the player sees what is wrong.
+constexpr float kSpotReach = 1.8f;
+
 Files BuildGarment(GarmentSpec& g) {
   const SdfModel& body = BodyModel();
   Field bodyField = [&](Vec3 p) { return body.Eval(p); };
@@ -239,7 +243,7 @@ Files BuildGarment(GarmentSpec& g) {
     for (size_t i = 0; i < s.size(); ++i) {
       if (owner[i].first != spot.part) continue;
       const Part& p = g.parts[owner[i].first];
-      Vec3 raw = spot.delta(p, owner[i].second);
+      Vec3 raw = spot.delta(p, owner[i].second) * kSpotReach;
       if (Length(raw) < 1e-6f) continue;
       Vec3 base = s.pos[i];
       dm[i] = PushOut(bodyField, base + raw, g.offset * 0.6f) - base;
