@@ -1,6 +1,7 @@
 #include "game/gameplay/Character.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -26,6 +27,7 @@
 #include "game/flow/SettingsKeys.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
+#include "game/items/AccessoryScriptable.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
@@ -441,6 +443,114 @@ void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color
   // The game view's texture onboarding is closed here once it exists.
   PlayReactAnimation();
   // The modification haptic plays here once haptics exist.
+}
+
+namespace {
+
+// Every slot of `mesh` gets a fresh copy of the material listed for it (the list has at least as
+// many entries as the mesh has slots).
+void PutFreshCopies(SkinnedMeshRenderer* mesh, const std::vector<Ref<engine::Material>>& materials) {
+  for (int j = 0; j < mesh->materialCount() && j < static_cast<int>(materials.size()); ++j)
+    if (engine::Material* m = materials[static_cast<size_t>(j)].get()) mesh->SetSharedMaterial(j, m->CreateCopy());
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+}  // namespace
+
+void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, const std::string& groupName,
+                                        bool fromPreselection) {
+  if (!accessory) return;
+  Animator* animator = startAvatarAnimator();
+  engine::Transform* animated = animator ? animator->transform() : (avatar() ? avatar()->transform() : nullptr);
+  engine::Transform* group = animated && !groupName.empty() ? animated->Find(groupName) : nullptr;
+
+  // 1-2. The holder of the accessory under its group's node, or the whole group taken off.
+  if (!accessory->parentName.empty()) {
+    for (int i = 0; group && i < group->childCount(); ++i) {
+      engine::Transform* holder = group->GetChild(i);
+      const bool match = holder->gameObject()->name() == accessory->parentName;
+      holder->gameObject()->SetActive(match);
+      if (!match) continue;
+      for (int c = 0; c < holder->childCount(); ++c) holder->GetChild(c)->gameObject()->SetActive(false);
+      for (const std::string& path : accessory->childNames)
+        if (engine::Transform* child = holder->Find(path)) child->gameObject()->SetActive(true);
+      for (const AccessoryMaterial& set : accessory->accessoryMaterials) {
+        engine::Transform* target = set.skinName.empty() ? holder : holder->Find(set.skinName);
+        SkinnedMeshRenderer* mesh = target ? target->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
+        if (!mesh) continue;
+        mesh->gameObject()->SetActive(true);
+        mesh->SetEnabled(true);
+        if (!set.materials.empty()) PutFreshCopies(mesh, set.materials);
+      }
+    }
+  } else if (group) {
+    for (int c = 0; c < group->childCount(); ++c) group->GetChild(c)->gameObject()->SetActive(false);
+  }
+
+  // 3. Body shapes, and the feet of every garment that has them.
+  const std::vector<int>& on = accessory->blendshapeIndexesToActivate;
+  const std::vector<int>& off = accessory->blendshapeIndexesToDeactivate;
+  if (SkinnedMeshRenderer* body = mainRenderer()) {
+    for (int index : on) body->SetBlendShapeWeight(index, 100);
+    for (int index : off) body->SetBlendShapeWeight(index, 0);
+  }
+  if ((!on.empty() || !off.empty()) && _clothAnimator) {
+    for (SkinnedMeshRenderer* mesh : _clothAnimator->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+      const engine::Mesh* shared = mesh->sharedMesh();
+      const int feet = shared ? shared->GetBlendShapeIndex(kFeetBlendShapeName) : -1;
+      if (feet >= 0) mesh->SetBlendShapeWeight(feet, on.empty() ? 0.0f : 100.0f);
+    }
+  }
+
+  // 4-5. Garment meshes of the clothes rig switched on (with their new materials) or off.
+  engine::Transform* rig = _clothAnimator ? _clothAnimator->transform() : nullptr;
+  for (int i = 0; rig && i < rig->childCount(); ++i) {
+    engine::GameObject* garment = rig->GetChild(i)->gameObject();
+    const auto listed = [&](const std::vector<std::string>& names) {
+      return std::find(names.begin(), names.end(), garment->name()) != names.end();
+    };
+    if (listed(accessory->meshesToActivate)) {
+      if (!accessory->materialsToPutOnMeshes.empty())
+        if (auto* mesh = garment->GetComponent<SkinnedMeshRenderer>()) mesh->SetSharedMaterials(accessory->materialsToPutOnMeshes);
+      garment->SetActive(true);
+    }
+    if (listed(accessory->meshesToDeactivate)) garment->SetActive(false);
+  }
+
+  // 6. Make-up or shoes without a related mesh; a pattern on the related mesh's slot otherwise.
+  SkinnedMeshRenderer* related = _selectedItem.relatedMesh.get();
+  const bool none = accessory->name().find(kNoneName) != std::string::npos;
+  if (!related) {
+    const std::vector<AccessoryMaterial>& sets = accessory->accessoryMaterials;
+    if (!sets.empty() && sets.front().skinName == kAccessoryHeadSkin)
+      if (CharacterAvatar* a = avatar()) a->SetMakeup(sets.front().texture.get());
+    if (Lower(accessory->name()).find(kShoesAccessoryGroupLowerName) != std::string::npos)
+      transform()->SetPosition(Vector3(0, accessory->extraOffsetY, 0));
+  } else if (!none) {
+    related->gameObject()->SetActive(true);
+    const int slot = std::max(0, _selectedItem.materialIndex);
+    std::vector<Ref<engine::Material>> slots = related->sharedMaterials();
+    if (static_cast<int>(slots.size()) < slot + 1) {
+      const Ref<engine::Material> first = slots.empty() ? Ref<engine::Material>() : slots.front();
+      slots.assign(static_cast<size_t>(slot) + 1, first);
+    }
+    if (!accessory->accessoryMaterials.empty())
+      for (const Ref<engine::Material>& m : accessory->accessoryMaterials.front().materials)
+        if (m) slots[static_cast<size_t>(slot)] = m->CreateCopy();
+    related->SetSharedMaterials(std::move(slots));
+  } else if (accessory->hideRelated) {
+    related->gameObject()->SetActive(false);
+  }
+
+  // 7. The player's own pick: a reaction.
+  if (fromPreselection) return;
+  // The game view's texture onboarding is closed and the modification haptic played here once they
+  // exist.
+  PlayReactAnimation();
 }
 
 void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequence()); }

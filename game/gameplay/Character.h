@@ -29,6 +29,7 @@ class SkinnedMeshRenderer;
 class Transform;
 struct Ray;
 }  // namespace engine
+class AccessoryScriptable;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
@@ -117,6 +118,8 @@ class Character : public engine::Component {
   // ---- accessory step
   void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
   void HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection);
+  // Puts a picked accessory (or pattern) of the group on the model.
+  void HandleAccessorySelected(const AccessoryScriptable* accessory, const std::string& groupName, bool fromPreselection);
   void HandleAllItemsValidated();
 
   // ---- reactions and popups

@@ -1,7 +1,7 @@
 #pragma once
 // One group of the accessory step's item panel: its name and icon, the garment (and material slot)
-// that its accessories re-skin, the colours offered and the garment a picked colour goes to. The
-// offered accessories and textures join this record with the accessory assets.
+// that its patterns re-skin, the accessories, patterns and colours offered, and the garment a
+// picked colour goes to.
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -11,6 +11,7 @@ namespace engine {
 class SkinnedMeshRenderer;
 class Sprite;
 }  // namespace engine
+class AccessoryGroupScriptable;
 class CharacterClothColor;
 class PaletteScriptable;
 
@@ -19,7 +20,9 @@ struct ItemSelectionData {
   engine::Ref<engine::Sprite> icon;
   engine::Ref<engine::SkinnedMeshRenderer> relatedMesh;  // may be empty
   int materialIndex = 0;
-  engine::Ref<PaletteScriptable> palette;          // the colours offered
+  engine::Ref<AccessoryGroupScriptable> accessoryGroup;  // an accessory tab's accessories
+  engine::Ref<AccessoryGroupScriptable> textures;        // a pattern tab's patterns
+  engine::Ref<PaletteScriptable> palette;          // set: a pattern-and-colour tab
   engine::Ref<CharacterClothColor> clothColor;     // may be empty: the garment a colour goes to
 
   ATELIER_RECORD(ItemSelectionData)
