@@ -13,9 +13,6 @@
 //     hand follows the dragged vertex (OnAnyObjectiveUpdated).
 //   Smooth stroke: the bot plays on to the ironing step and irons for a moment; the benchmark's
 //     finger then keeps the iron going back and forth over the overlay.
-// Each case runs twice: with the null backend as it is, and with a null backend that skips its
-// clear of the camera's pixel rect. The null backend keeps a clear until someone reads the pixels,
-// so the two agree: no per-pixel work is left in a frame.
 
 // The counting operator new below pairs with the operator delete below; GCC cannot see that
 // through inlining and warns at every call site.
@@ -63,6 +60,7 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "bench/support/LevelScene.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -79,10 +77,8 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr const char* kScene = "scenes/Game 1.scene.json";
-constexpr int kScreenWidth = 540;
-constexpr int kScreenHeight = 960;
-constexpr float kSetupSeconds = 240.0f;  // game time the bot gets to reach a starting point
+constexpr int kScreenWidth = bench::kLevelWidth;
+constexpr int kScreenHeight = bench::kLevelHeight;
 constexpr int kSweepFrames = 60;         // one sweep out and back along the line
 // Progress the ring sweeps through: well short of the target (100), so it never snaps (once snapped
 // the ring stays on the target within 0.1 of it, longer than these lines) and never completes.
@@ -93,101 +89,13 @@ constexpr int kStrokeFrames = 40;     // one iron stroke out and back
 constexpr float kStrokePixels = 90.0f;  // half the stroke's width on screen
 constexpr int kTimedFrames = 3000;      // 50 s of game time per run
 
-// The build's content folder: the benches live in <build>/bench, the content in <build>/content.
-std::string BuildContentDir() {
-  return (std::filesystem::path(engine::ContentDir::Default()).parent_path().parent_path() / "content").string();
-}
-
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 
-// The null backend without its clear of each camera's pixel rect: the same frame less the one cost
-// that grows with the screen, to tell the game logic from the clearing.
-class UnclearedBackend : public engine::NullBackend {
- public:
-  void RenderCamera(const engine::CameraView&) override { ++cameras; }
-  long cameras = 0;
-};
-
-// Cameras drawn so far by the current backend.
+// Cameras drawn so far by the null backend.
 long CamerasDrawn() {
-  engine::RenderBackend& b = engine::Rendering::backend();
-  if (auto* u = dynamic_cast<UnclearedBackend*>(&b)) return u->cameras;
-  if (auto* n = dynamic_cast<engine::NullBackend*>(&b)) return n->renderedCameraCount();
-  return 0;
+  auto* n = dynamic_cast<engine::NullBackend*>(&engine::Rendering::backend());
+  return n ? n->renderedCameraCount() : 0;
 }
-
-// A fresh engine with the level scene loaded, a temporary data directory and a quiet log.
-class Level {
- public:
-  explicit Level(bool clearCameras = true) {
-    engine::Log::SetEcho(false);
-    log_ = std::make_unique<engine::LogCapture>();
-    engine::Engine::Config config;
-    config.fixedFrameTime = 1.0f / 60.0f;
-    engine_ = std::make_unique<engine::Engine>(config);
-    if (!clearCameras) engine::Rendering::SetBackend(std::make_unique<UnclearedBackend>());
-    std::string tmpl = (std::filesystem::temp_directory_path() / "atelier-bench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) {
-      Fail("could not make a temporary data directory " + tmpl);
-      return;
-    }
-    dir_ = tmpl;
-    engine::DataDir::SetCurrent(dir_);
-    store_ = engine::SettingsStore::Open(dir_ + "/settings.db");
-    engine::PlayerPrefs::SetStore(store_.get());
-    engine::ContentDir::SetCurrent(BuildContentDir());
-    engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-    CustomGameManager::isGameOn = false;
-    if (!engine::SceneManager::LoadScene(kScene)) Fail(std::string("could not load ") + kScene);
-  }
-  ~Level() {
-    engine::PlayerPrefs::SetStore(nullptr);
-    store_.reset();
-    engine_.reset();
-    log_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  Level(const Level&) = delete;
-  Level& operator=(const Level&) = delete;
-
-  void Frame() { engine_->Step(); }
-  void Frames(int n) { engine_->RunFrames(n); }
-
-  // Frames with the bot playing until `reached` holds; false (and the reason) past the set-up time.
-  bool PlayUntil(AutoplayBot& bot, const std::function<bool()>& reached, const char* what) {
-    for (int i = 0; i < static_cast<int>(kSetupSeconds * 60.0f); ++i) {
-      Frame();
-      // Looked at before the bot's turn, so the bot has queued nothing after what was seen.
-      if (reached()) return true;
-      bot.Tick();
-      if (bot.done()) break;
-    }
-    bot.Finish();
-    Fail(std::string("never reached ") + what + (bot.stuck() ? " (bot: " + bot.report().stuck + ")" : ""));
-    return false;
-  }
-
-  void Fail(const std::string& reason) {
-    if (!error_.empty()) return;
-    error_ = reason;
-    std::fprintf(stderr, "level_frame_bench: %s\n%s\n", reason.c_str(), log_->Dump().c_str());
-  }
-  const std::string& error() const { return error_; }
-
-  Character* character() const { return engine::FindObjectOfType<Character>(); }
-  PlayerHands* hands() const {
-    Player* p = engine::FindObjectOfType<Player>();
-    return p ? p->hands() : nullptr;
-  }
-
- private:
-  std::string dir_;
-  std::unique_ptr<engine::LogCapture> log_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::SettingsStore> store_;
-  std::string error_;
-};
 
 bool InStep(Character* c, GameplayAction action) {
   return c && CustomGameManager::isGameOn && c->currentGameplay() && c->currentGameplay()->action == action;
@@ -213,8 +121,8 @@ CharacterClothAdjustObjective* NextObjective(const CharacterClothAdjust& cloth) 
   return nullptr;
 }
 
-void BM_LevelFrameAdjustDragWithPins(benchmark::State& state, bool clearCameras) {
-  Level level(clearCameras);
+void BM_LevelFrameAdjustDragWithPins(benchmark::State& state) {
+  bench::LevelScene level("level_frame_bench");
   if (!level.error().empty()) {
     state.SkipWithError(level.error().c_str());
     return;
@@ -340,15 +248,10 @@ void BM_LevelFrameAdjustDragWithPins(benchmark::State& state, bool clearCameras)
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   finger.Up();
 }
-BENCHMARK_CAPTURE(BM_LevelFrameAdjustDragWithPins, null_backend, true)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kTimedFrames);
-BENCHMARK_CAPTURE(BM_LevelFrameAdjustDragWithPins, null_backend_without_clear, false)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kTimedFrames);
+BENCHMARK(BM_LevelFrameAdjustDragWithPins)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
-void BM_LevelFrameSmoothStroke(benchmark::State& state, bool clearCameras) {
-  Level level(clearCameras);
+void BM_LevelFrameSmoothStroke(benchmark::State& state) {
+  bench::LevelScene level("level_frame_bench");
   if (!level.error().empty()) {
     state.SkipWithError(level.error().c_str());
     return;
@@ -427,12 +330,7 @@ void BM_LevelFrameSmoothStroke(benchmark::State& state, bool clearCameras) {
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
   finger.Up();
 }
-BENCHMARK_CAPTURE(BM_LevelFrameSmoothStroke, null_backend, true)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kTimedFrames);
-BENCHMARK_CAPTURE(BM_LevelFrameSmoothStroke, null_backend_without_clear, false)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kTimedFrames);
+BENCHMARK(BM_LevelFrameSmoothStroke)->Unit(benchmark::kMicrosecond)->Iterations(kTimedFrames);
 
 }  // namespace
 

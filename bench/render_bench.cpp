@@ -6,17 +6,33 @@
 // BM_BodyUpload isolates the body's per-frame bake and upload (outline hull included) on a
 // 64 x 64 screen, moving or still.
 //
+// BM_LevelFrame draws the real level "Game 1" at 540 x 960 at three moments, each beside its twin
+// on the null backend (the level is played to the moment on the null backend, then the same frames
+// with the same input run drawn or not): the menu; mid-adjust (the bot plays on from its drag of
+// the second ring of the first garment, the first pin in place: ring, target, the hands flying in
+// to pin, the pins); mid-ironing (the benchmark's finger strokes the iron side to side over the
+// overlay: the overlay through its mask, the outline pass, the iron, its steam). Counters are per
+// frame, averaged over the timed frames (draw calls with the busiest frame's too), with the draw
+// calls split into mesh items, outline hulls, particle systems, sprite and world text batches, UI.
+// ATELIER_BENCH_LEVEL_PICTURES=DIR keeps each drawn moment's busiest frame as DIR/<moment>.png.
+//
+// Target: at most 80 draw calls per level frame.
+//
 // Skipped (with a message) where no GL context can be made.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <utility>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/support/LevelScene.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +40,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/outline/OutlineService.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Material.h"
@@ -33,6 +50,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Font.h"
 #include "engine/render/gl/GlBackend.h"
@@ -42,6 +61,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/bot/BotFinger.h"
+#include "game/gameplay/Gameplay.h"
+#include "game/gameplay/GameplayAction.h"
+#include "game/gameplay/cloth/CharacterClothAdjust.h"
+#include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "game/gameplay/cloth/CharacterClothSmooth.h"
 
 using namespace engine;
 
@@ -236,6 +261,272 @@ void BM_BodyUpload(benchmark::State& state) {
   engine.reset();
 }
 BENCHMARK(BM_BodyUpload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+
+// ---------------------------------------------------------------- the level "Game 1"
+
+enum class Moment { Menu, Adjust, Ironing };
+
+const char* MomentName(Moment m) {
+  switch (m) {
+    case Moment::Menu: return "menu";
+    case Moment::Adjust: return "adjust";
+    case Moment::Ironing: return "ironing";
+  }
+  return "?";
+}
+
+constexpr int kLevelTimedFrames = 240;  // 4 s of game time, the same for both twins
+constexpr int kIronStrokeFrames = 40;   // one iron stroke out and back
+constexpr float kIronStrokePixels = 90.0f;
+
+bool InStep(Character* c, GameplayAction action) {
+  return c && CustomGameManager::isGameOn && c->currentGameplay() && c->currentGameplay()->action == action;
+}
+
+CharacterClothAdjust* CurrentAdjustCloth(Character* c) {
+  if (!c || c->actionIndex() < 0) return nullptr;
+  std::vector<CharacterClothAdjust*> all = c->gameObject()->GetComponentsInChildren<CharacterClothAdjust>(true);
+  return c->actionIndex() < static_cast<int>(all.size()) ? all[static_cast<size_t>(c->actionIndex())] : nullptr;
+}
+
+bool AnyDragging(const CharacterClothAdjust& cloth) {
+  for (const auto& o : cloth.objectives())
+    if (o && o->modificationActive()) return true;
+  return false;
+}
+
+CharacterClothAdjustObjective* NextObjective(const CharacterClothAdjust& cloth) {
+  for (const auto& o : cloth.objectives())
+    if (o && o->active()) return o.get();
+  return nullptr;
+}
+
+// The level played to a moment, and what plays on from there: the bot, or the benchmark's finger
+// along a path (one position per frame, repeated), or nothing (the menu).
+struct LevelMoment {
+  // Text measured as the headless front-end does, drawn or not.
+  bench::LevelScene level{"render_bench", [] { InstallTextMeasurer(); }};
+  AutoplayBot bot{[] {
+    AutoplayBot::Options quiet;
+    quiet.print = false;
+    return quiet;
+  }()};
+  BotFinger finger;
+  std::vector<Vector2> path;
+  size_t next = 0;
+  bool botPlays = false;
+  // Checked after the run: the moment lasted through it.
+  std::function<const char*()> stillThere;
+
+  void Step() {
+    if (!path.empty()) {
+      finger.MoveTo(path[next]);
+      next = next + 1 == path.size() ? 0 : next + 1;
+    }
+    level.Frame();
+    if (botPlays) bot.Tick();
+  }
+  void Cycle() {
+    for (size_t i = 0; i < std::max<size_t>(path.size(), 30); ++i) Step();
+  }
+
+  bool Reach(Moment m) {
+    if (!level.error().empty()) return false;
+    switch (m) {
+      case Moment::Menu:
+        level.Frames(60);  // the menu's entrance settles
+        stillThere = [] { return CustomGameManager::isGameOn ? "the game started" : nullptr; };
+        return true;
+      case Moment::Adjust: return ReachAdjust();
+      case Moment::Ironing: return ReachIroning();
+    }
+    return false;
+  }
+
+  bool ReachAdjust() {
+    // The first objective of the first garment pinned and the bot's finger on the next ring: from
+    // here the bot plays on (the drag, the ring reaching its target, the hands flying in to pin it).
+    const bool reached = level.PlayUntil(
+        bot,
+        [&] {
+          Character* c = level.character();
+          if (!InStep(c, GameplayAction::Adjust)) return false;
+          CharacterClothAdjust* cloth = CurrentAdjustCloth(c);
+          if (!cloth || !cloth->active() || !AnyDragging(*cloth)) return false;
+          CharacterClothAdjustObjective* o = NextObjective(*cloth);
+          PlayerHands* hands = level.hands();
+          return o && o != cloth->objectives().front().get() && hands && !hands->needles().empty();
+        },
+        "the bot dragging the second ring of the first garment");
+    if (!reached) return false;
+    botPlays = true;
+    stillThere = [this] {
+      return InStep(level.character(), GameplayAction::Adjust) ? nullptr : "the adjust step ended during the run";
+    };
+    return true;
+  }
+
+  bool ReachIroning() {
+    // A few frames into the bot's first pass with the iron, plenty of crumples left.
+    int ironingFrames = 0;
+    const bool reached = level.PlayUntil(
+        bot,
+        [&] {
+          Character* c = level.character();
+          CharacterClothSmooth* cloth = FindObjectOfType<CharacterClothSmooth>();
+          if (!InStep(c, GameplayAction::Smooth) || !c->toolActive() || !cloth || !cloth->active()) return false;
+          return ++ironingFrames >= 20;
+        },
+        "the ironing step");
+    if (!reached) return false;
+    bot.Finish();
+    level.Frames(5);
+    const Vector2 middle(bench::kLevelWidth * 0.5f, bench::kLevelHeight * 0.5f);
+    finger.Down(middle);
+    level.Frames(2);
+    for (int i = 0; i < kIronStrokeFrames; ++i) {
+      const float phase = std::sin(2.0f * 3.14159265f * static_cast<float>(i) / kIronStrokeFrames);
+      path.push_back(middle + Vector2(kIronStrokePixels * phase, 0.25f * kIronStrokePixels * phase));
+    }
+    stillThere = [] {
+      CharacterClothSmooth* cloth = FindObjectOfType<CharacterClothSmooth>();
+      return cloth && cloth->active() ? nullptr : "the garment was ironed smooth during the run";
+    };
+    return true;
+  }
+};
+
+bool SeenBy(const CameraView& view, const GameObject& go) {
+  const int layer = go.layer();
+  return layer >= 0 && layer <= 31 && ((static_cast<unsigned>(view.cullingMask) >> layer) & 1u) != 0;
+}
+
+// The GL backend, counting what it is handed per camera: mesh items (one draw each), outline hulls
+// (one per sub-mesh of an outlined renderer) and particle systems (one batch each at least). What is
+// left of the draw calls are the sprite and world text batches and the UI's.
+// ATELIER_BENCH_LEVEL_ITEMS=1 lists one frame's mesh items, sprites and world texts.
+class ItemCountingBackend : public GlBackend {
+ public:
+  using GlBackend::GlBackend;
+  void RenderCamera(const CameraView& view) override {
+    items += static_cast<long>(view.items.size());
+    if (list) {
+      for (const DrawItem& item : view.items)
+        std::fprintf(stderr, "  %s [slot %d, %s, queue %d]\n", item.renderer->gameObject()->name().c_str(), item.slot,
+                     item.material ? item.material->shader().c_str() : "-", item.queue);
+      for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
+        if (r->isActiveAndEnabled() && r->sprite() && r->color().a > 0 && SeenBy(view, *r->gameObject()))
+          std::fprintf(stderr, "  %s [sprite, queue %d, order %d]\n", r->gameObject()->name().c_str(),
+                       r->sharedMaterial() ? r->sharedMaterial()->renderQueue() : -1, r->sortingOrder());
+      for (TextMesh* r : FindObjectsOfType<TextMesh>())
+        if (r->isActiveAndEnabled() && !r->text().empty() && r->color().a > 0 && SeenBy(view, *r->gameObject()))
+          std::fprintf(stderr, "  %s [world text]\n", r->gameObject()->name().c_str());
+      list = false;
+    }
+    for (const OutlineDraw& o : OutlineService::OutlinedRenderers()) {
+      if (!o.renderer || o.width <= 0.0f || o.color.a <= 0.0f || !SeenBy(view, *o.renderer->gameObject())) continue;
+      const Mesh* mesh = o.renderer->sourceMesh();
+      outlines += mesh ? std::max(1, mesh->subMeshCount()) : 0;
+    }
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
+      if (ps->isActiveAndEnabled() && ps->particleCount() > 0 && SeenBy(view, *ps->gameObject())) ++particleSystems;
+    GlBackend::RenderCamera(view);
+  }
+  long items = 0, outlines = 0, particleSystems = 0;
+  bool list = false;
+};
+
+// The screen as it is now, opaque.
+std::vector<std::uint8_t> Grab(GlBackend& gl) {
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(bench::kLevelWidth) * bench::kLevelHeight * 4);
+  gl.ReadPixels(nullptr, 0, 0, bench::kLevelWidth, bench::kLevelHeight, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return rgba;
+}
+
+void KeepPicture(std::vector<std::uint8_t> rgba, const char* dir, Moment moment) {
+  Texture frame(bench::kLevelWidth, bench::kLevelHeight, TextureFormat::RGB24);
+  frame.SetPixels(bench::kLevelWidth, bench::kLevelHeight, std::move(rgba));
+  ImageCodec::WriteTextureFile(frame, std::string(dir) + "/" + MomentName(moment) + ".png");
+}
+
+// One case: the level at `moment`, drawn through the offscreen GL path or (its twin) not drawn.
+void BM_LevelFrame(benchmark::State& state, Moment moment, bool draw) {
+  std::shared_ptr<GlContext> context;
+  if (draw) {
+    std::string error;
+    context = GlContext::Open(GlContext::Kind::Offscreen, bench::kLevelWidth, bench::kLevelHeight, "bench", &error);
+    if (!context) {
+      state.SkipWithError(("no OpenGL context: " + error).c_str());
+      return;
+    }
+  }
+  LevelMoment m;
+  if (!m.Reach(moment)) {
+    state.SkipWithError(m.level.error().c_str());
+    return;
+  }
+  ItemCountingBackend* gl = nullptr;
+  if (draw) {
+    auto backend = std::make_unique<ItemCountingBackend>(context);
+    gl = backend.get();
+    Rendering::SetBackend(std::move(backend));
+  }
+  m.Cycle();  // both twins: uploads, glyphs and the moment's motion under way
+
+  if (gl) {
+    gl->items = gl->outlines = gl->particleSystems = 0;
+    const char* listing = std::getenv("ATELIER_BENCH_LEVEL_ITEMS");
+    gl->list = listing && *listing == '1';
+    if (gl->list) std::fprintf(stderr, "%s: mesh items of one frame\n", MomentName(moment));
+  }
+  double drawCalls = 0, triangles = 0, uiDrawCalls = 0, cameras = 0;
+  int mostDrawCalls = 0;
+  // ATELIER_BENCH_LEVEL_PICTURES=DIR keeps the busiest frame (the first with the most draw calls).
+  const char* pictures = std::getenv("ATELIER_BENCH_LEVEL_PICTURES");
+  if (pictures && !*pictures) pictures = nullptr;
+  std::vector<std::uint8_t> busiest;
+  for (auto _ : state) {
+    m.Step();
+    if (gl) {
+      gl->Finish();  // the software rasteriser draws when asked to finish
+      const GlBackend::FrameStats& s = gl->lastFrameStats();
+      drawCalls += s.drawCalls;
+      triangles += s.triangles;
+      uiDrawCalls += s.uiDrawCalls;
+      cameras += s.cameras;
+      if (s.drawCalls > mostDrawCalls && pictures) {
+        state.PauseTiming();
+        busiest = Grab(*gl);
+        state.ResumeTiming();
+      }
+      mostDrawCalls = std::max(mostDrawCalls, s.drawCalls);
+    }
+  }
+  if (const char* why = m.stillThere ? m.stillThere() : nullptr) state.SkipWithError(why);
+  state.SetLabel(std::string(MomentName(moment)) + (draw ? ", gl" : ", null"));
+  if (gl) {
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = drawCalls / frames;
+    state.counters["draw_calls_max"] = mostDrawCalls;
+    state.counters["triangles"] = triangles / frames;
+    state.counters["ui_draw_calls"] = uiDrawCalls / frames;
+    state.counters["mesh_items"] = static_cast<double>(gl->items) / frames;
+    state.counters["outline_hulls"] = static_cast<double>(gl->outlines) / frames;
+    state.counters["particle_systems"] = static_cast<double>(gl->particleSystems) / frames;
+    state.counters["sprite_text_batches"] =
+        (drawCalls - uiDrawCalls - static_cast<double>(gl->items + gl->outlines + gl->particleSystems)) / frames;
+    state.counters["cameras"] = cameras / frames;
+    if (pictures && !busiest.empty()) KeepPicture(std::move(busiest), pictures, moment);
+  }
+}
+BENCHMARK_CAPTURE(BM_LevelFrame, menu_gl, Moment::Menu, true)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
+BENCHMARK_CAPTURE(BM_LevelFrame, menu_null, Moment::Menu, false)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
+BENCHMARK_CAPTURE(BM_LevelFrame, adjust_gl, Moment::Adjust, true)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
+BENCHMARK_CAPTURE(BM_LevelFrame, adjust_null, Moment::Adjust, false)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
+BENCHMARK_CAPTURE(BM_LevelFrame, ironing_gl, Moment::Ironing, true)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
+BENCHMARK_CAPTURE(BM_LevelFrame, ironing_null, Moment::Ironing, false)->Unit(benchmark::kMillisecond)->Iterations(kLevelTimedFrames);
 
 }  // namespace
 
