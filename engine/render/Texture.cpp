@@ -98,6 +98,21 @@ bool Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   return true;
 }
 
+bool Texture::CopyBlock(const std::vector<std::uint8_t>& rgba, int x, int y, int width, int height) {
+  if (rgba.size() != pixels_.size()) return false;
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(width_, x + std::max(0, width)), y1 = std::min(height_, y + std::max(0, height));
+  if (x1 <= x0 || y1 <= y0) return true;
+  for (int row = y0; row < y1; ++row) {
+    const size_t first = (static_cast<size_t>(row) * width_ + x0) * 4, bytes = static_cast<size_t>(x1 - x0) * 4;
+    std::copy_n(rgba.begin() + static_cast<long>(first), bytes, pixels_.begin() + static_cast<long>(first));
+    if (format_ == TextureFormat::RGB24)
+      for (size_t i = first + 3; i < first + bytes; i += 4) pixels_[i] = 255;
+  }
+  ++version_;
+  return true;
+}
+
 bool Texture::ReadPixels(const Rect& source, int destX, int destY) {
   int sx = static_cast<int>(std::floor(source.x)), sy = static_cast<int>(std::floor(source.y));
   int w = static_cast<int>(source.width), h = static_cast<int>(source.height);

@@ -50,6 +50,10 @@ class Texture : public Object {
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // Replaces the picture; false (nothing changed) when the data is not width × height × 4 bytes.
   bool SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // Copies the block at (x, y), width × height, of `rgba` (a picture of this texture's size, RGBA8,
+  // bottom row first) into the same place here: a painted mask moves only what a frame touched.
+  // The block is clipped to the picture; false (nothing changed) when `rgba` is not this size.
+  bool CopyBlock(const std::vector<std::uint8_t>& rgba, int x, int y, int width, int height);
 
   FilterMode filterMode() const { return filterMode_; }
   void SetFilterMode(FilterMode m) { filterMode_ = m; ++version_; }

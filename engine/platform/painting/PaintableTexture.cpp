@@ -61,6 +61,7 @@ void PaintableTexture::Clear() {
                                 ToByte(startColor_.a)};
   for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(fill, fill + 4, pixels_.begin() + static_cast<long>(i));
   RebuildHistogram();
+  wholeDirty_ = true;
   ++version_;
 }
 
@@ -68,6 +69,7 @@ bool PaintableTexture::SetPixels(const std::vector<std::uint8_t>& rgba) {
   if (rgba.size() != pixels_.size()) return false;
   pixels_ = rgba;
   RebuildHistogram();
+  wholeDirty_ = true;
   ++version_;
   return true;
 }
@@ -119,23 +121,38 @@ template <PaintBlend Blend>
 bool BlendRow(std::uint8_t* texel, int n, float dx0, float dy2, float invR2, const int* falloff, int target,
               int (*hist)[256]) {
   int diff = 0;
-  for (int i = 0; i < n; ++i, texel += 4) {
+  // Branch-free: a texel the stamp leaves as it was moves its count out and straight back in.
+  auto blend = [&](int i, int* h) {
     const float dx = dx0 + static_cast<float>(i);
     const int a = falloff[static_cast<int>(dx * dx * invR2 + dy2)];
-    const int v = *texel;
+    std::uint8_t* t = texel + static_cast<size_t>(i) * 4;
+    const int v = *t;
     int out;
     if constexpr (Blend == PaintBlend::Add) out = std::min(255, v + ((a * target + kOne / 2) >> 16));
     else if constexpr (Blend == PaintBlend::Replace) out = v + (((target - v) * a + kOne / 2) >> 16);
     else if constexpr (Blend == PaintBlend::Subtract) out = std::max(0, v - ((a * target + kOne / 2) >> 16));
     else out = v - ((v * a + kOne / 2) >> 16);
-    *texel = static_cast<std::uint8_t>(out);
+    *t = static_cast<std::uint8_t>(out);
     diff |= v ^ out;
-    if (v != out) {
-      int* h = hist[i & 3];
-      --h[v];
-      ++h[out];
-    }
+    --h[v];
+    ++h[out];
+  };
+  // The value a texel never leaves under this blend: most of a stroke's stamp lands on texels its
+  // previous stamps already took there, and four of those in a row cost four compares.
+  std::uint8_t rest;
+  if constexpr (Blend == PaintBlend::Add) rest = 255;
+  else if constexpr (Blend == PaintBlend::Replace) rest = static_cast<std::uint8_t>(target);
+  else rest = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const std::uint8_t* t = texel + static_cast<size_t>(i) * 4;
+    if (t[0] == rest && t[4] == rest && t[8] == rest && t[12] == rest) continue;
+    blend(i, hist[0]);
+    blend(i + 1, hist[1]);
+    blend(i + 2, hist[2]);
+    blend(i + 3, hist[3]);
   }
+  for (; i < n; ++i) blend(i, hist[i & 3]);
   return diff != 0;
 }
 
@@ -207,6 +224,14 @@ bool PaintableTexture::Stamp(Vector2 uv, const PaintBrush& brush, float pressure
       case PaintBlend::Subtract: rowChanged = BlendRow<PaintBlend::Subtract>(texel, n, dx0, dy2 * steps, invR2 * steps, falloff_.data(), target, h); break;
       case PaintBlend::Erase: rowChanged = BlendRow<PaintBlend::Erase>(texel, n, dx0, dy2 * steps, invR2 * steps, falloff_.data(), target, h); break;
     }
+    if (rowChanged) {
+      if (dirtyX1_ <= dirtyX0_) {
+        dirtyX0_ = xa, dirtyX1_ = xb + 1, dirtyY0_ = y, dirtyY1_ = y + 1;
+      } else {
+        dirtyX0_ = std::min(dirtyX0_, xa), dirtyX1_ = std::max(dirtyX1_, xb + 1);
+        dirtyY0_ = std::min(dirtyY0_, y), dirtyY1_ = std::max(dirtyY1_, y + 1);
+      }
+    }
     changed |= rowChanged;
     if (!allCounted && rowChanged)
       for (int i = 0; i < n; ++i) {
@@ -236,8 +261,18 @@ void PaintableTexture::Flush() {
     flushedVersion_ = 0;
   }
   if (flushedVersion_ == version_) return;
-  texture_->SetPixels(resolution_, resolution_, pixels_);
+  // The block copy is only sound while the texture still holds exactly the last copy.
+  const bool block = flushedVersion_ != 0 && !wholeDirty_ && texture_->version() == textureVersion_ &&
+                     texture_->width() == resolution_ && texture_->height() == resolution_ &&
+                     texture_->pixels().size() == pixels_.size();
+  if (block)
+    texture_->CopyBlock(pixels_, dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_, dirtyY1_ - dirtyY0_);
+  else
+    texture_->SetPixels(resolution_, resolution_, pixels_);
+  textureVersion_ = texture_->version();
   flushedVersion_ = version_;
+  wholeDirty_ = false;
+  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 // RGBA8 at a designer-set square resolution, every channel a separate paint layer (the brush names
 // the channel it writes). Renderers draw painted overlays through texture(): the mask is copied
 // into that engine Texture once per frame when it changed (before rendering), so its version()
-// moves and the GPU side uploads it again.
+// moves and the GPU side uploads it again. After stamps only the block they touched is copied;
+// after a clear, an undo or a texture changed by someone else, the whole mask.
 //
 // The mask keeps a histogram of every channel over its counted texels, updated texel by texel as
 // stamps land, so channel counters read the painted share without rescanning the mask. Counted
@@ -82,6 +83,10 @@ class PaintableTexture : public Component {
   unsigned version_ = 1;
   unsigned flushedVersion_ = 0;
   std::unique_ptr<Texture> texture_;
+  unsigned textureVersion_ = 0;  // texture_'s version after the last copy
+  // Texels changed since the last copy: x0..x1, y0..y1 (ends exclusive), or the whole mask.
+  int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+  bool wholeDirty_ = true;
   // Falloff (fixed point) by squared distance over squared radius, for the last brush: no sqrt
   // per texel. Twice the steps: entries past the rim are 0.
   static constexpr int kFalloffSteps = 1024;

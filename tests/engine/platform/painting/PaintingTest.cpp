@@ -455,3 +455,103 @@ TEST_F(Painting, IronDefaultsClearAGarmentInAFewSecondsOfStrokes) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Overlapping stamps of every blend, soft and hard, some across the mask's edges, many on texels
+// already at the blend's limit: the exact bytes they leave are pinned, so a faster stamp paints
+// the same mask.
+void PaintStrokeMix(PaintableTexture& mask) {
+  const PaintBlend blends[] = {PaintBlend::Add, PaintBlend::Replace, PaintBlend::Subtract, PaintBlend::Erase};
+  for (int k = 0; k < 160; ++k) {
+    PaintBrush b;
+    b.radius = 0.04f + 0.013f * static_cast<float>(k % 9);
+    b.hardness = 0.125f * static_cast<float>(k % 9);
+    b.value = 0.25f + 0.09f * static_cast<float>(k % 9);
+    b.opacity = (k % 5 == 0) ? 1.0f : 0.4f + 0.1f * static_cast<float>(k % 5);
+    b.channel = static_cast<PaintChannel>((k / 3) % 4);
+    b.blend = blends[(k / 10) % 4];
+    const float s = static_cast<float>(k % 40) / 39.0f;
+    const Vector2 uv(-0.05f + 1.1f * s, 0.15f + 0.7f * static_cast<float>(k / 40) / 3.0f + 0.05f * s);
+    mask.Stamp(uv, b, (k % 7 == 0) ? 0.5f : 1.0f);
+  }
+}
+
+}  // namespace
+
+TEST_F(Painting, StampsPaintExactlyTheKnownMask) {
+  struct Case {
+    int resolution;
+    bool coverage;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {{128, false, 7470470344502076133ull}, {97, false, 9035421462685107935ull},
+                        {128, true, 7470470344502076133ull}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.resolution) + (c.coverage ? " with coverage" : ""));
+    mask_->SetResolution(c.resolution);
+    if (c.coverage) {
+      mesh_->SetTriangles({0, 2, 3});
+      collider_->SetSharedMesh(mesh_.get());
+      paintable_->BuildCoverage();
+    }
+    PaintStrokeMix(*mask_);
+    EXPECT_EQ(Fnv1a(mask_->pixels()), c.hash);
+    // The counts kept as the stamps landed match a rescan, on every channel.
+    for (int ch = 0; ch < 4; ++ch)
+      for (int threshold : {1, 100, 255}) {
+        long expected = 0, total = 0;
+        for (int y = 0; y < c.resolution; ++y)
+          for (int x = 0; x < c.resolution; ++x) {
+            const int last = c.resolution - 1;
+            // The lower-right uv triangle with the rasteriser's centre rule, plus its corners.
+            if (c.coverage && !(x >= y || (x == 0 && y == 0) || (x == last && y == last))) continue;
+            ++total;
+            expected += mask_->Get(x, y, static_cast<PaintChannel>(ch)) >= threshold;
+          }
+        EXPECT_EQ(mask_->countedTexels(), total);
+        EXPECT_EQ(mask_->CountAtLeast(static_cast<PaintChannel>(ch), threshold), expected) << ch << " " << threshold;
+      }
+  }
+}
+
+TEST_F(Painting, MaskTextureStaysIdenticalToTheMaskFrameAfterFrame) {
+  mask_->SetResolution(96);
+  Texture* tex = mask_->texture();
+  const PaintBlend blends[] = {PaintBlend::Add, PaintBlend::Replace, PaintBlend::Subtract, PaintBlend::Erase};
+  unsigned seen = tex->version();
+  for (int frame = 0; frame < 24; ++frame) {
+    SCOPED_TRACE(frame);
+    // Stamps in a different corner each frame, some reaching over the mask's edge.
+    for (int k = 0; k < 3; ++k) {
+      PaintBrush b;
+      b.radius = 0.05f + 0.02f * static_cast<float>(k);
+      b.hardness = 0.3f;
+      b.channel = static_cast<PaintChannel>(frame % 4);
+      b.blend = blends[(frame + k) % 4];
+      b.value = 0.8f;
+      const float u = static_cast<float>((frame * 5 + k * 3) % 11) / 10.0f, v = static_cast<float>((frame * 3 + k) % 7) / 6.0f;
+      mask_->Stamp({u, v}, b);
+    }
+    if (frame == 8) PaintStates::StoreStates();
+    if (frame == 12) {
+      ASSERT_TRUE(PaintStates::Undo());
+    }
+    if (frame == 16) tex->SetPixel(0, 95, Color(0.5f, 0.5f, 0.5f, 0.5f));  // someone else writes into it
+    if (frame == 20) mask_->Clear();
+    world_.Frame();
+    ASSERT_EQ(tex->pixels(), mask_->pixels());
+    EXPECT_NE(tex->version(), seen);
+    seen = tex->version();
+  }
+  mask_->SetResolution(40);
+  world_.Frame();
+  EXPECT_EQ(mask_->texture()->width(), 40);
+  EXPECT_EQ(mask_->texture()->pixels(), mask_->pixels());
+}
