@@ -24,7 +24,13 @@ struct RunResult {
 
 RunResult RunAtelier(const std::string& dir, const std::string& args, const std::string& env = "") {
   std::string logPath = dir + "/run.log";
-  std::string cmd = env + " " + std::string(ATELIER_BINARY) + " --data '" + dir + "/data' " + args + " >'" + logPath + "' 2>&1";
+#if defined(__SANITIZE_ADDRESS__)
+  // As in RunProgram: the GL driver's exit-time allocations are not ours to find.
+  const std::string sanitizer = "LSAN_OPTIONS=detect_leaks=0 ";
+#else
+  const std::string sanitizer;
+#endif
+  std::string cmd = sanitizer + env + " " + std::string(ATELIER_BINARY) + " --data '" + dir + "/data' " + args + " >'" + logPath + "' 2>&1";
   int status = std::system(cmd.c_str());
   std::ifstream in(logPath);
   std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
