@@ -37,7 +37,7 @@ struct PanelScenes {
   }
 };
 
-engine::GameObject* ButtonObject(const std::string& label) {
+[[maybe_unused]] engine::GameObject* ButtonObject(const std::string& label) {
   ReLoader* reloader = ReLoader::Instance();
   if (!reloader || !reloader->Panel()) return nullptr;
   engine::Transform* t = reloader->Panel()->transform()->Find(label);
