@@ -42,21 +42,23 @@ void CharacterClothColor::UpdateBlock(MaterialPropertyBlock& block, const Palett
   tone("_SpecColor", color->specularColor);
 }
 
-void CharacterClothColor::Awake() {
-  engine::SkinnedMeshRenderer* r = _renderer.get();
-  if (!r) return;
-  // Own copies once, so later colours never reach the materials other garments share.
+void CharacterClothColor::UseOwnMaterialCopies(engine::SkinnedMeshRenderer& renderer, const std::string& suffix,
+                                               const engine::Component& owner) {
   std::vector<engine::Ref<engine::Material>> copies;
-  for (const auto& m : r->sharedMaterials()) {
+  for (const auto& m : renderer.sharedMaterials()) {
     if (!m) {
       copies.emplace_back();
       continue;
     }
     auto copy = m->Clone();
-    copy->SetName(m->name() + "(Instance)");
-    copies.emplace_back(engine::RuntimeAssets::Keep(std::move(copy), gameObject()->scene()));
+    copy->SetName(m->name() + suffix);
+    copies.emplace_back(engine::RuntimeAssets::Keep(std::move(copy), owner.gameObject()->scene()));
   }
-  r->SetSharedMaterials(std::move(copies));
+  renderer.SetSharedMaterials(std::move(copies));
+}
+
+void CharacterClothColor::Awake() {
+  if (engine::SkinnedMeshRenderer* r = _renderer.get()) UseOwnMaterialCopies(*r, "(Instance)", *this);
 }
 
 void CharacterClothColor::Start() {

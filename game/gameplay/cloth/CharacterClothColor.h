@@ -8,6 +8,7 @@
 //
 // Every frame the main material's render queue is 2000 + the mesh's sibling index, so overlapping
 // garments draw in hierarchy order.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -59,6 +60,10 @@ class CharacterClothColor : public engine::Component {
   // (the renderer's first shared material) has.
   static void UpdateBlock(engine::MaterialPropertyBlock& block, const PaletteColorScriptable* color, float factor,
                           const engine::Material* material);
+  // Puts a fresh copy of each of the renderer's materials in its place, named "<source><suffix>"
+  // and kept with `owner`'s scene, so later colours never reach materials other garments share.
+  static void UseOwnMaterialCopies(engine::SkinnedMeshRenderer& renderer, const std::string& suffix,
+                                   const engine::Component& owner);
 
   // ---- designer fields
   engine::Ref<engine::SkinnedMeshRenderer> _renderer;

@@ -1,13 +1,11 @@
 #include "game/gameplay/cloth/ItemCloth.h"
 
-#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/RuntimeAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
-#include "game/gameplay/cloth/CharacterClothColor.h"  // the shared UpdateBlock rule
+#include "game/gameplay/cloth/CharacterClothColor.h"  // the shared colour rule and material copies
 #include "game/items/PaletteColorScriptable.h"
 
 ATELIER_REFLECT(ItemCloth) {
@@ -26,19 +24,7 @@ engine::SkinnedMeshRenderer* ItemCloth::relatedMesh() {
 }
 
 void ItemCloth::Awake() {
-  engine::SkinnedMeshRenderer* r = relatedMesh();
-  if (!r) return;
-  std::vector<engine::Ref<engine::Material>> copies;
-  for (const auto& m : r->sharedMaterials()) {
-    if (!m) {
-      copies.emplace_back();
-      continue;
-    }
-    auto copy = m->Clone();
-    copy->SetName(m->name() + " uncolored");
-    copies.emplace_back(engine::RuntimeAssets::Keep(std::move(copy), gameObject()->scene()));
-  }
-  r->SetSharedMaterials(std::move(copies));
+  if (engine::SkinnedMeshRenderer* r = relatedMesh()) CharacterClothColor::UseOwnMaterialCopies(*r, " uncolored", *this);
 }
 
 void ItemCloth::Start() {
