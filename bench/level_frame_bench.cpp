@@ -77,6 +77,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+using bench::AnyDragging;
+using bench::CurrentAdjustCloth;
+using bench::InStep;
+using bench::NextObjective;
+
 constexpr int kScreenWidth = bench::kLevelWidth;
 constexpr int kScreenHeight = bench::kLevelHeight;
 constexpr int kSweepFrames = 60;         // one sweep out and back along the line
@@ -95,30 +100,6 @@ Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 long CamerasDrawn() {
   auto* n = dynamic_cast<engine::NullBackend*>(&engine::Rendering::backend());
   return n ? n->renderedCameraCount() : 0;
-}
-
-bool InStep(Character* c, GameplayAction action) {
-  return c && CustomGameManager::isGameOn && c->currentGameplay() && c->currentGameplay()->action == action;
-}
-
-// The adjust garment of the current step (the character's garments in the order it runs them).
-CharacterClothAdjust* CurrentAdjustCloth(Character* c) {
-  if (!c || c->actionIndex() < 0) return nullptr;
-  std::vector<CharacterClothAdjust*> all = c->gameObject()->GetComponentsInChildren<CharacterClothAdjust>(true);
-  return c->actionIndex() < static_cast<int>(all.size()) ? all[static_cast<size_t>(c->actionIndex())] : nullptr;
-}
-
-bool AnyDragging(const CharacterClothAdjust& cloth) {
-  for (const auto& o : cloth.objectives())
-    if (o && o->modificationActive()) return true;
-  return false;
-}
-
-// The first still active objective of the garment.
-CharacterClothAdjustObjective* NextObjective(const CharacterClothAdjust& cloth) {
-  for (const auto& o : cloth.objectives())
-    if (o && o->active()) return o.get();
-  return nullptr;
 }
 
 void BM_LevelFrameAdjustDragWithPins(benchmark::State& state) {

@@ -88,6 +88,10 @@ ATELIER_REFLECT(BenchBreathe) {}
 namespace {
 
 using Primitives::Sphere;
+using bench::AnyDragging;
+using bench::CurrentAdjustCloth;
+using bench::InStep;
+using bench::NextObjective;
 
 struct BenchScene {
   std::unique_ptr<Engine> engine;
@@ -279,28 +283,6 @@ const char* MomentName(Moment m) {
 constexpr int kLevelTimedFrames = 240;  // 4 s of game time, the same for both twins
 constexpr int kIronStrokeFrames = 40;   // one iron stroke out and back
 constexpr float kIronStrokePixels = 90.0f;
-
-bool InStep(Character* c, GameplayAction action) {
-  return c && CustomGameManager::isGameOn && c->currentGameplay() && c->currentGameplay()->action == action;
-}
-
-CharacterClothAdjust* CurrentAdjustCloth(Character* c) {
-  if (!c || c->actionIndex() < 0) return nullptr;
-  std::vector<CharacterClothAdjust*> all = c->gameObject()->GetComponentsInChildren<CharacterClothAdjust>(true);
-  return c->actionIndex() < static_cast<int>(all.size()) ? all[static_cast<size_t>(c->actionIndex())] : nullptr;
-}
-
-bool AnyDragging(const CharacterClothAdjust& cloth) {
-  for (const auto& o : cloth.objectives())
-    if (o && o->modificationActive()) return true;
-  return false;
-}
-
-CharacterClothAdjustObjective* NextObjective(const CharacterClothAdjust& cloth) {
-  for (const auto& o : cloth.objectives())
-    if (o && o->active()) return o.get();
-  return nullptr;
-}
 
 // The level played to a moment, and what plays on from there: the bot, or the benchmark's finger
 // along a path (one position per frame, repeated), or nothing (the menu).

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +25,8 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerHands.h"
+#include "game/gameplay/cloth/CharacterClothAdjust.h"
+#include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 
 namespace bench {
 
@@ -35,6 +38,30 @@ inline constexpr float kLevelSetupSeconds = 240.0f;  // game time the bot gets t
 // The build's content folder: the benches live in <build>/bench, the content in <build>/content.
 inline std::string LevelContentDir() {
   return (std::filesystem::path(engine::ContentDir::Default()).parent_path().parent_path() / "content").string();
+}
+
+inline bool InStep(Character* c, GameplayAction action) {
+  return c && CustomGameManager::isGameOn && c->currentGameplay() && c->currentGameplay()->action == action;
+}
+
+// The adjust garment of the current step (the character's garments in the order it runs them).
+inline CharacterClothAdjust* CurrentAdjustCloth(Character* c) {
+  if (!c || c->actionIndex() < 0) return nullptr;
+  std::vector<CharacterClothAdjust*> all = c->gameObject()->GetComponentsInChildren<CharacterClothAdjust>(true);
+  return c->actionIndex() < static_cast<int>(all.size()) ? all[static_cast<size_t>(c->actionIndex())] : nullptr;
+}
+
+inline bool AnyDragging(const CharacterClothAdjust& cloth) {
+  for (const auto& o : cloth.objectives())
+    if (o && o->modificationActive()) return true;
+  return false;
+}
+
+// The first still active objective of the garment.
+inline CharacterClothAdjustObjective* NextObjective(const CharacterClothAdjust& cloth) {
+  for (const auto& o : cloth.objectives())
+    if (o && o->active()) return o.get();
+  return nullptr;
 }
 
 class LevelScene {
