@@ -3,19 +3,14 @@
 // state; the other cross-fades between the two every half second (both clips sampled and blended).
 // Target: at most 0.25 ms per frame for the ten, and no heap allocation in a steady frame.
 
-// The counting operator new below pairs with the operator delete below; GCC cannot see that
-// through inlining and warns at every call site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -24,15 +19,6 @@
 #include "engine/core/Transform.h"
 
 using namespace engine;
-
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -4,19 +4,14 @@
 // Target: the bake takes at most 3x the copy, and allocates nothing once the output has its size.
 // Also shown (no target): shapes moving every vertex, and shapes plus skinning on 4 bones.
 
-// The counting operator new below pairs with the operator delete below; GCC cannot see that
-// through inlining and warns at every call site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 
+#include "bench/support/CountingNew.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -24,15 +19,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 using namespace engine;
-
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -2,17 +2,12 @@
 // 200 running routines (waiting seconds or the next frame) and 100 pending delayed calls.
 // Target: at most 0.2 ms per frame.
 
-// The counting operator new below pairs with the operator delete below; GCC cannot see that
-// through inlining and warns at every call site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/support/CountingNew.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
@@ -20,16 +15,6 @@
 #include "engine/core/Transform.h"
 
 using namespace engine;
-
-// Counts heap allocations, to show that a steady frame makes none.
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -14,24 +14,19 @@
 //   Smooth stroke: the bot plays on to the ironing step and irons for a moment; the benchmark's
 //     finger then keeps the iron going back and forth over the overlay.
 
-// The counting operator new below pairs with the operator delete below; GCC cannot see that
-// through inlining and warns at every call site.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <new>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingNew.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,16 +59,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-
-// Counts heap allocations, shown per frame (no target).
-static std::atomic<long> g_allocations{0};
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
