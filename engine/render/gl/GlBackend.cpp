@@ -127,7 +127,17 @@ struct GlBackend::State {
   void DrawUI(int width, int height);
   void DrawImage(const Image& image, const UIDrawItem& item);
   void DrawText(const TextLabel& label, const UIDrawItem& item);
+  // The glyph from the atlas; a full atlas starts over (after the batch has drawn what still
+  // samples it). Null when the glyph cannot be placed at all.
+  const gl::GlyphAtlas::Glyph* Glyph(int face, const Font& font, int glyph, float pixelsPerEm);
 };
+
+const gl::GlyphAtlas::Glyph* GlBackend::State::Glyph(int face, const Font& font, int glyph, float pixelsPerEm) {
+  if (const gl::GlyphAtlas::Glyph* g = atlas.Find(face, font, glyph, pixelsPerEm)) return g;
+  batch.Flush();  // what was gathered still samples the old atlas
+  atlas.Reset();
+  return atlas.Find(face, font, glyph, pixelsPerEm);
+}
 
 GlBackend::GlBackend(std::shared_ptr<GlContext> context) : s_(std::make_unique<State>()) {
   assert(context && "GlBackend needs a GL context: open one with GlContext::Open (or use the null backend)");
@@ -589,12 +599,7 @@ const TextQuads* GlBackend::State::QuadsFor(TextMesh& mesh) {
       const float left = -line.width * 0.5f;
       for (int gi = line.begin; gi < line.end; ++gi) {
         const TextLayoutResult::Glyph& lg = text.glyphs[static_cast<size_t>(gi)];
-        const gl::GlyphAtlas::Glyph* g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
-        if (!g) {
-          batch.Flush();  // what was gathered still samples the old atlas
-          atlas.Reset();
-          g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
-        }
+        const gl::GlyphAtlas::Glyph* g = Glyph(face, font, lg.glyph, pixelsPerEm);
         if (!g || g->empty) continue;
         const float x0 = left + lg.x + static_cast<float>(g->xOffset) * k;
         const float x1 = x0 + static_cast<float>(g->width) * k;
@@ -841,12 +846,7 @@ void GlBackend::State::DrawText(const TextLabel& label, const UIDrawItem& item) 
     const float left = r.xMin() + (r.width - line.width) * AnchorAlongX(align);
     for (int gi = line.begin; gi < line.end; ++gi) {
       const TextLayoutResult::Glyph& lg = text.glyphs[static_cast<size_t>(gi)];
-      const gl::GlyphAtlas::Glyph* g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
-      if (!g) {
-        batch.Flush();  // what was gathered still samples the old atlas
-        atlas.Reset();
-        g = atlas.Find(face, font, lg.glyph, pixelsPerEm);
-      }
+      const gl::GlyphAtlas::Glyph* g = Glyph(face, font, lg.glyph, pixelsPerEm);
       if (!g || g->empty) continue;
       const float x0 = static_cast<float>(g->xOffset), x1 = static_cast<float>(g->xOffset + g->width);
       const float yTop = static_cast<float>(-g->yOffset), yBottom = static_cast<float>(-g->yOffset - g->height);

@@ -25,13 +25,7 @@ namespace {
 
 using namespace engine;
 
-bool Near(Rgba p, int r, int g, int b, int tolerance = 6) {
-  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
-
-#define EXPECT_PIXEL(pixel, red, green, blue)                                                                  \
-  EXPECT_TRUE(Near(pixel, red, green, blue)) << "pixel is (" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b \
-                                             << "), want (" << (red) << ", " << (green) << ", " << (blue) << ")"
+#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, 6)
 
 using GlBackendTest = GlSceneTest;
 

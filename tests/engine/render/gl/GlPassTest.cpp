@@ -20,13 +20,9 @@ namespace {
 
 using namespace engine;
 
-bool Near(Rgba p, int r, int g, int b, int tolerance = 8) {
-  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
+bool Near(Rgba p, int r, int g, int b, int tolerance = 8) { return NearPixel(p, r, g, b, tolerance); }
 
-#define EXPECT_PIXEL(pixel, red, green, blue)                                                                  \
-  EXPECT_TRUE(Near(pixel, red, green, blue)) << "pixel is (" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b \
-                                             << "), want (" << (red) << ", " << (green) << ", " << (blue) << ")"
+#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, 8)
 
 // Pixels per world unit at `distance` from the test camera (60° vertical field of view).
 float PixelsPerUnit(int height, float distance) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,16 @@ std::unique_ptr<engine::Mesh> MakeQuad(float width, float height);
 struct Rgba {
   int r = 0, g = 0, b = 0, a = 0;
 };
+
+// Each channel within `tolerance` of (r, g, b).
+inline bool NearPixel(Rgba p, int r, int g, int b, int tolerance) {
+  return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+#define EXPECT_PIXEL_WITHIN(pixel, red, green, blue, tolerance)                                                   \
+  EXPECT_TRUE(NearPixel(pixel, red, green, blue, tolerance))                                                   \
+      << "pixel is (" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b << "), want (" << (red) << ", " \
+      << (green) << ", " << (blue) << ")"
 
 class GlSceneTest : public ::testing::Test {
  protected:
