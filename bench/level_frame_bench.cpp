@@ -46,7 +46,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bot/BotFinger.h"
-#include "game/flow/CustomGameManager.h"
+#include "game/state/CustomGameManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayAction.h"

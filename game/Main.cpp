@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/AutoplayBot.h"
-#include "game/flow/DeveloperOptions.h"
+#include "game/remote/DeveloperOptions.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<AutoplayBot> bot;

@@ -21,7 +21,7 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/AutoplayBot.h"
-#include "game/flow/CustomGameManager.h"
+#include "game/state/CustomGameManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerHands.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/flow/CustomGameManager.h"  // isGameOn, isGameEnding
+#include "game/state/CustomGameManager.h"  // isGameOn, isGameEnding
 
 ATELIER_REFLECT(HeadLook) {
   b.Field("_rotationSpeed", &HeadLook::_rotationSpeed)

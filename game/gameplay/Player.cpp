@@ -15,7 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
-#include "game/flow/CustomGameManager.h"
+#include "game/state/CustomGameManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/CustomTools.h"
 #include "game/gameplay/Gameplay.h"

@@ -7,7 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
-#include "game/flow/SettingsKeys.h"
+#include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/camera/CameraBounds.h"
 
 ATELIER_REFLECT(CameraAutoFocus) {

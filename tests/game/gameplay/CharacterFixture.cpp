@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/scene/AssetDatabase.h"
-#include "game/flow/DemoLevelingManager.h"
-#include "game/flow/SettingsKeys.h"
+#include "game/leveling/DemoLevelingManager.h"
+#include "game/persistent/SettingsKeys.h"
 
 namespace atelier::test {
 

@@ -13,7 +13,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Texture.h"
-#include "game/flow/SettingsKeys.h"
+#include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/items/PaletteColorScriptable.h"
 #include "tests/game/gameplay/CharacterFixture.h"

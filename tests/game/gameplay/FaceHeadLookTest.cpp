@@ -9,7 +9,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "game/flow/CustomGameManager.h"
+#include "game/state/CustomGameManager.h"
 #include "game/gameplay/HeadLook.h"
 #include "tests/support/TestWorld.h"
 

@@ -14,7 +14,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
-#include "game/flow/CustomGameManager.h"
+#include "game/state/CustomGameManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 #include "tests/engine/ui/UITestScene.h"

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "game/flow/SettingsKeys.h"
+#include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/camera/CameraAutoFocus.h"
 #include "game/gameplay/camera/CameraBounds.h"
 #include "tests/support/TestWorld.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/camera/CameraNoise.h"
 #include "engine/platform/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
-#include "game/flow/GameManager.h"
+#include "game/state/GameManager.h"
 #include "game/gameplay/camera/MainCamera.h"
 #include "game/gameplay/camera/ShakeProfile.h"
 #include "tests/support/TestWorld.h"

@@ -1,0 +1,5 @@
+#include "game/boot/SceneReference.h"
+
+#include "engine/core/Reflection.h"
+
+ATELIER_REFLECT_RECORD(SceneReference) { b.Field("scenePath", &SceneReference::scenePath); }

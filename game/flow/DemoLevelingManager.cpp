@@ -1,7 +1,0 @@
-#include "game/flow/DemoLevelingManager.h"
-
-namespace BaseTemplate::Leveling {
-
-ATELIER_REFLECT(DemoLevelingManager) {}
-
-}  // namespace BaseTemplate::Leveling

@@ -1,7 +1,0 @@
-#include "game/flow/MilestoneItemParameters.h"
-
-#include "engine/core/Reflection.h"
-
-ATELIER_REFLECT_RECORD(MilestoneItemParameters) {
-  b.Field("color", &MilestoneItemParameters::color).Field("scale", &MilestoneItemParameters::scale);
-}

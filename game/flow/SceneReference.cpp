@@ -1,5 +1,0 @@
-#include "game/flow/SceneReference.h"
-
-#include "engine/core/Reflection.h"
-
-ATELIER_REFLECT_RECORD(SceneReference) { b.Field("scenePath", &SceneReference::scenePath); }

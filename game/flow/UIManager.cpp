@@ -1,9 +1,0 @@
-#include "game/flow/UIManager.h"
-
-#include "engine/core/Reflection.h"
-
-namespace BaseTemplate::Managers {
-
-ATELIER_REFLECT(UIManager) {}
-
-}  // namespace BaseTemplate::Managers

@@ -1,9 +1,0 @@
-#include "game/flow/WorldModel.h"
-
-#include "engine/core/Reflection.h"
-
-ATELIER_REFLECT(WorldModel) {
-  b.Field("worldIcon", &WorldModel::worldIcon)
-      .Field("environment", &WorldModel::environment)
-      .Field("levelAmount", &WorldModel::levelAmount);
-}

@@ -1,0 +1,99 @@
+#pragma once
+// The game's own level flow on top of GameManager: the welcome gift, the scene start (environment,
+// replay straight into GAME), the end of a level (screenshot → success screen → SUCCESS), replays
+// of older levels from the photo feed, rewards, and the moments at which interstitials may show.
+// One per level scene; reached as GameManager::Instance().
+//
+// The process-wide flags survive scene loads:
+//   isGameOn          end of the level intro → all objectives done (gates touch input)
+//   isGameEnding      end-of-level camera move done → next level scene starts
+//   isReplayingLevel  StartSelectedLevel → success screen continue of the replayed level
+//
+// The coin purchases, the rewarded-video entry points and the ad calls join this class with the
+// inventory and the ads.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/views/EnvironmentView.h"
+#include "game/state/GameManager.h"
+#include "game/state/InterstitialMoment.h"
+#include "game/persistent/SettingsKeys.h"
+
+class CustomGameManager : public GameManager {
+  ATELIER_OBJECT(CustomGameManager, GameManager)
+ public:
+  static constexpr const char* kFirstLoad = SettingsKeys::kFirstLoad.key;
+  static constexpr const char* kNickname = SettingsKeys::kNickname.key;
+  static constexpr const char* kReplayedLevels = SettingsKeys::kReplayedLevels.key;
+  static constexpr float kExtraRewardMultiplier = 3.0f;
+  static constexpr int32_t kExtraMoneyAmount = 200;
+  static constexpr int32_t kMoneyOnEndLevel = 100;  // declared for the screens; the level reward does not use it
+  static constexpr const char* kAvatarPopupAlertLastLevel = SettingsKeys::kAvatarPopupAlertLastLevel.key;
+  static constexpr int32_t kAvatarPopupAlertFrequency = 6;
+  // The currency name of the analytics resource events of coin purchases.
+  static constexpr const char* kCurrencyEventName = "Currency";
+  // Remote value (publisher SDK) choosing the interstitial moments.
+  static constexpr const char* kInterstitialsSetupRemoteKey = "InterstitialsSetup";
+
+  static inline bool isGameOn = false;
+  static inline bool isGameEnding = false;
+  static inline bool isReplayingLevel = false;
+  static inline int32_t launchedLevel = 0;  // the level index being replayed
+  static inline bool isLoading = false;
+
+  void Awake() override;
+  void Start() override;
+  void StartLevel() override;
+
+  // Replays an older level (a photo feed post): loads its scene; the stored progress is untouched.
+  void StartSelectedLevel(int32_t p_level);
+  // Level intro started / ended.
+  void HandleRealLevelStart();
+  void UnlockGame();
+  // All objectives done.
+  using GameManager::EndLevel;
+  void EndLevel();
+  // The end screenshot was taken: the success screen after 0.1 s ("DoEndLevel"), SUCCESS 0.1 s
+  // later ("FinishEndLevel").
+  void DoEndScreenshot();
+  void DoEndLevel();
+  void FinishEndLevel();
+
+  // CurrentLevel × 10 + 120, read before the success increments the level.
+  int32_t GetLevelReward();
+  // Currency += kExtraMoneyAmount.
+  void GiveExtraMoney();
+  // The currency side of a coin purchase: spends the price and reports the resource sink. The
+  // caller has checked that the player can pay.
+  void SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId);
+
+  // Interstitial moments; each returns whether an interstitial was shown.
+  bool PrepareEndCapture();
+  bool LaunchNextLevel();
+  void OnAccessorySwitched();
+  void OnGameplayEnd();
+  void OnValidatedSelection();
+  // The minimum seconds since the previous interstitial to ask for at this moment (-1 = the remote
+  // timer), or nothing when this setup shows none then.
+  static std::optional<int> InterstitialDelayFor(InterstitialMoment moment, int32_t setup);
+  std::optional<int> InterstitialRequest(InterstitialMoment moment) const {
+    return InterstitialDelayFor(moment, _interstitialsSetup);
+  }
+  int32_t InterstitialsSetup() const { return _interstitialsSetup; }
+  void SetInterstitialsSetup(int32_t setup) { _interstitialsSetup = setup; }
+  bool IsRatingAvailable() const { return _isRatingAvailable; }
+
+  // Designer fields (no behaviour).
+  bool _forceMeshSelection = false;
+  bool _forceNoTayloring = false;
+
+ private:
+  engine::Routine EnterGameAtEndOfFrame();
+
+  engine::Ref<EnvironmentView> _environment;
+  bool _isRatingAvailable = false;  // a store review was prepared this level
+  int32_t _interstitialsSetup = 0;
+};
