@@ -582,8 +582,7 @@ void Character::PlayReactAnimation() {
   if (Animator* rig = _clothAnimator.get()) rig->SetInteger("random", r);
   FireOnAvatarAndRig("react");
   FireOnHead("react");
-  if (SkinnedMeshRenderer* h = head())
-    if (Animator* headAnimator = h->GetComponent<Animator>()) headAnimator->SetInteger("random", r);
+  if (Animator* face = headAnimator()) face->SetInteger("random", r);
   _previousReactionIndex = r;
 }
 
@@ -605,9 +604,7 @@ void Character::FireOnAvatarAndRig(const char* trigger) {
   Fire(_clothAnimator.get(), trigger);
 }
 
-void Character::FireOnHead(const char* trigger) {
-  if (SkinnedMeshRenderer* h = head()) Fire(h->GetComponent<Animator>(), trigger);
-}
+void Character::FireOnHead(const char* trigger) { Fire(headAnimator(), trigger); }
 
 void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
   if (Animator* a = startAvatarAnimator()) a->CrossFadeInFixedTime(state, seconds);
@@ -630,6 +627,9 @@ void Character::DoLaunchEnding() {
 
 void Character::FinalLaunchEnding() {
   FireOnAvatarAndRig("end");
+  // The face animator would hold the shapes its reactions move at rest every frame: it lets go of
+  // the face while posing, so the end face set here and the pose faces stay as written.
+  if (Animator* face = headAnimator()) face->SetEnabled(false);
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
@@ -681,6 +681,8 @@ void Character::HandleBackClicked() {
   _isPosing = false;
   _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
   SetAllHeadShapes(0);
+  // Back from posing: the face animator starts over from its idle face.
+  if (Animator* face = headAnimator()) face->SetEnabled(true);
   // The game view's rotation control is hidden and the world keyword displayed here once it
   // exists.
 }
@@ -760,6 +762,11 @@ CharacterAvatar* Character::avatar() const { return _avatar.get(); }
 SkinnedMeshRenderer* Character::mainRenderer() const { return _avatar ? _avatar->body() : nullptr; }
 
 SkinnedMeshRenderer* Character::head() const { return _avatar ? _avatar->head() : nullptr; }
+
+Animator* Character::headAnimator() const {
+  SkinnedMeshRenderer* h = head();
+  return h ? h->GetComponent<Animator>() : nullptr;
+}
 
 engine::Animator* Character::startAvatarAnimator() {
   if (!_avatarAnimator && _avatar) _avatarAnimator = _avatar->gameObject()->GetComponentInChildren<Animator>(true);

@@ -156,6 +156,8 @@ class Character : public engine::Component {
   CharacterAvatar* avatar() const;
   engine::SkinnedMeshRenderer* mainRenderer() const;
   engine::SkinnedMeshRenderer* head() const;
+  // The current head's face animator (reactions), null when the head has none.
+  engine::Animator* headAnimator() const;
   engine::Animator* startAvatarAnimator();
   const std::string& ldName() const;
 
