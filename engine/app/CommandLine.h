@@ -10,8 +10,9 @@ namespace engine {
 
 namespace ExitCode {
 constexpr int kSuccess = 0;
-constexpr int kBadArguments = 2;   // printed with the usage
-constexpr int kInvalidContent = 3;  // printed with every content error
+constexpr int kCannotRun = 1;       // the data folder, the content folder, a report, log or screenshot file
+constexpr int kBadArguments = 2;    // printed with the usage
+constexpr int kInvalidContent = 3;  // printed with every content error; also a stuck autoplay bot
 }  // namespace ExitCode
 
 // How headless ad requests end (--ads).
