@@ -51,10 +51,6 @@ std::string Describe(const Json& v) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 struct IdTable {
   std::unordered_map<std::string, Object*> objects;
   std::unordered_map<std::string, std::string> where;  // id → JSON path that declared it
@@ -437,7 +433,7 @@ bool FileReader::ReadRef(const TypeDesc& type, void* value, const Json& v, const
     }
     if (!ResolveId(text, at, &target)) return false;
   } else {
-    if (key == "prefab" && !EndsWith(text, ".prefab.json")) {
+    if (key == "prefab" && !text.ends_with(".prefab.json")) {
       Error(at, Quote(text) + " is not a prefab file (*.prefab.json)");
       return false;
     }
@@ -690,7 +686,7 @@ GameObject* FileReader::CreateInstance(const Json& j, const std::string& path, T
   if (ReadString(j["prefab"], at, &prefab)) {
     LoadStatus status = LoadStatus::Ok;
     std::string message;
-    if (!EndsWith(prefab, ".prefab.json")) {
+    if (!prefab.ends_with(".prefab.json")) {
       Error(at, Quote(prefab) + " is not a prefab file (*.prefab.json)");
     } else {
       Errors nested;

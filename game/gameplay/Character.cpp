@@ -1,7 +1,6 @@
 #include "game/gameplay/Character.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -9,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SettingsStore.h"
@@ -454,11 +454,6 @@ void PutFreshCopies(SkinnedMeshRenderer* mesh, const std::vector<Ref<engine::Mat
     if (engine::Material* m = materials[static_cast<size_t>(j)].get()) mesh->SetSharedMaterial(j, m->CreateCopy());
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
 }  // namespace
 
 void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, const std::string& groupName,
@@ -528,7 +523,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
     const std::vector<AccessoryMaterial>& sets = accessory->accessoryMaterials;
     if (!sets.empty() && sets.front().skinName == kAccessoryHeadSkin)
       if (CharacterAvatar* a = avatar()) a->SetMakeup(sets.front().texture.get());
-    if (Lower(accessory->name()).find(kShoesAccessoryGroupLowerName) != std::string::npos)
+    if (engine::Lower(accessory->name()).find(kShoesAccessoryGroupLowerName) != std::string::npos)
       transform()->SetPosition(Vector3(0, accessory->extraOffsetY, 0));
   } else if (!none) {
     related->gameObject()->SetActive(true);
