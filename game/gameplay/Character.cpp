@@ -25,6 +25,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/state/CustomGameManager.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "game/items/AccessoryScriptable.h"
@@ -60,7 +61,6 @@ ATELIER_REFLECT(Character) {
 
 namespace {
 
-constexpr const char* kIdleState = "Idle";
 constexpr const char* kAnchorLayerName = "Anchor";
 
 int AnchorMask() { return engine::LayerMask::GetMask({kAnchorLayerName}); }
@@ -145,8 +145,8 @@ void Character::StartReal() {
       _defaultBodyMesh = engine::Mesh::Instantiate(*body->sharedMesh());
     GenerateNewBodyMesh(*data);
   }
-  if (Animator* a = startAvatarAnimator()) a->Play(kIdleState, 0, 0.0f);
-  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 0.0f);
+  if (Animator* a = startAvatarAnimator()) a->Play(AnimatorNames::kIdle, 0, 0.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(AnimatorNames::kIdle, 0, 0.0f);
 }
 
 void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
@@ -154,7 +154,7 @@ void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
 engine::Routine Character::PlayIntroCutscene() {
   // The main menu's avatar selection button is hidden here once the main menu exists.
   if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
-  Fire(_drape.get(), "close");
+  Fire(_drape.get(), AnimatorNames::kClose);
   co_await engine::Seconds(0.5f);
 
   if (engine::GameObject* camera = _gameCamera.get()) camera->SetActive(true);
@@ -165,7 +165,7 @@ engine::Routine Character::PlayIntroCutscene() {
   if (Animator* rig = _clothAnimator.get()) rig->Rebind();
   co_await engine::EndOfFrame();
 
-  Fire(_drape.get(), "open");
+  Fire(_drape.get(), AnimatorNames::kOpen);
   co_await engine::Seconds(1.0f);
 
   if (Animator* drape = _drape.get()) drape->gameObject()->SetActive(false);
@@ -215,7 +215,7 @@ void Character::HandleNextGameplay() {
       break;
     case GameplayAction::Accessory: {
       // The chat is hidden here once it exists.
-      CrossFadeAvatarAndRig(kIdleState, 0.05f);
+      CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
       // The game view's item panel (SetupItems(_items), texture onboarding) opens here once it
       // exists.
@@ -238,8 +238,8 @@ void Character::HandleAvatarSelectionDone(bool fromUI) {
   _avatarAnimator.Reset();
   Animator* a = startAvatarAnimator();
   if (!fromUI) return;
-  if (a) a->Play(kIdleState, 0, 1.0f);
-  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 1.0f);
+  if (a) a->Play(AnimatorNames::kIdle, 0, 1.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(AnimatorNames::kIdle, 0, 1.0f);
 }
 
 // ---------------------------------------------------------------- [adjust]
@@ -330,8 +330,8 @@ void Character::EndAdjustModification() {
 void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   if (score == 1) {
     if (ModificationStatus* status = _status.get()) status->ShowAlmost(position);
-    FireOnAvatarAndRig("smile");
-    FireOnHead("smile");
+    FireOnAvatarAndRig(AnimatorNames::kSmile);
+    FireOnHead(AnimatorNames::kSmile);
     return;
   }
   CustomGameManager* game = Game();
@@ -341,8 +341,8 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   }
   if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
   StartRoutine(LerpRedSkin());
-  FireOnAvatarAndRig("angry");
-  FireOnHead("angry");
+  FireOnAvatarAndRig(AnimatorNames::kAngry);
+  FireOnHead(AnimatorNames::kAngry);
   // Chat mood Negative once the chat exists.
 }
 
@@ -389,8 +389,8 @@ engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
   co_await engine::Seconds(0.25f);
   if (ModificationStatus* status = _status.get())
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
-  FireOnAvatarAndRig("happy");
-  FireOnHead("happy");
+  FireOnAvatarAndRig(AnimatorNames::kHappy);
+  FireOnHead(AnimatorNames::kHappy);
   // Chat mood Positive once the chat exists.
   _updating = false;
   _waiting = false;
@@ -421,7 +421,7 @@ void Character::ForceAdjustModification() {
 
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
-  FireOnAvatarAndRig("angry");
+  FireOnAvatarAndRig(AnimatorNames::kAngry);
   // Chat mood Negative once the chat exists.
   _updating = false;
   _waiting = false;
@@ -553,8 +553,8 @@ void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequen
 engine::Routine Character::AllItemsValidatedSequence() {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
   // The game view hides the item panel here once it exists.
-  FireOnAvatarAndRig("yes");
-  FireOnHead("happy");
+  FireOnAvatarAndRig(AnimatorNames::kYes);
+  FireOnHead(AnimatorNames::kHappy);
   _updating = false;
   _waiting = true;
   OnAllObjectivesDone.Invoke();
@@ -568,17 +568,17 @@ engine::Routine Character::AllItemsValidatedSequence() {
 void Character::PlayReactAnimation() {
   Animator* a = startAvatarAnimator();
   if (!a) return;
-  const bool idle = a->GetCurrentAnimatorStateInfo(0).IsName(kIdleState) ||
-                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsName(kIdleState));
+  const bool idle = a->GetCurrentAnimatorStateInfo(0).IsName(AnimatorNames::kIdle) ||
+                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsName(AnimatorNames::kIdle));
   if (!idle) return;
   int r = engine::Random::Range(0, 4);
   if (r == _previousReactionIndex) r = engine::Random::Range(0, 4);  // the second draw stands
-  a->SetInteger("random", r);
-  if (Animator* rig = _clothAnimator.get()) rig->SetInteger("random", r);
-  FireOnAvatarAndRig("react");
-  FireOnHead("react");
+  a->SetInteger(AnimatorNames::kRandom, r);
+  if (Animator* rig = _clothAnimator.get()) rig->SetInteger(AnimatorNames::kRandom, r);
+  FireOnAvatarAndRig(AnimatorNames::kReact);
+  FireOnHead(AnimatorNames::kReact);
   if (SkinnedMeshRenderer* h = head())
-    if (Animator* headAnimator = h->GetComponent<Animator>()) headAnimator->SetInteger("random", r);
+    if (Animator* headAnimator = h->GetComponent<Animator>()) headAnimator->SetInteger(AnimatorNames::kRandom, r);
   _previousReactionIndex = r;
 }
 
@@ -624,7 +624,7 @@ void Character::DoLaunchEnding() {
 }
 
 void Character::FinalLaunchEnding() {
-  FireOnAvatarAndRig("end");
+  FireOnAvatarAndRig(AnimatorNames::kEnd);
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
@@ -670,7 +670,7 @@ void Character::SetAllHeadShapes(float weight) {
 }
 
 void Character::HandleBackClicked() {
-  CrossFadeAvatarAndRig(kIdleState, 0.25f);
+  CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.25f);
   // The game view shows the item panel again here once it exists.
   _waiting = false;
   _isPosing = false;

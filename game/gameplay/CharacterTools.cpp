@@ -14,6 +14,7 @@
 #include "engine/platform/painting/PaintAlongTool.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
@@ -94,7 +95,7 @@ engine::Routine Character::DoValidateResize(int direction) {
   if (!cloth) co_return;
   // One unit towards the camera from the garment.
   const Vector3 shown = cloth->transform()->position() - Vector3::forward();
-  const char* trigger = direction == 0 ? "happy" : "angry";
+  const char* trigger = direction == 0 ? AnimatorNames::kHappy : AnimatorNames::kAngry;
   if (ModificationStatus* status = _status.get()) {
     if (direction == 0) status->ShowPerfect(shown);
     else status->ShowTooFar(shown);
@@ -201,8 +202,8 @@ void Character::HandleSmoothDone(Vector3 position) { StartRoutine(SmoothDoneSequ
 
 engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(position + Vector3::up() * 0.1f);
-  FireOnAvatarAndRig("happy");
-  FireOnHead("happy");
+  FireOnAvatarAndRig(AnimatorNames::kHappy);
+  FireOnHead(AnimatorNames::kHappy);
   // Chat mood Positive here once the chat exists.
   _updating = false;
   _waiting = true;

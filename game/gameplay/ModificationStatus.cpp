@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "game/gameplay/AnimatorNames.h"
 
 using engine::Vector3;
 
@@ -52,7 +53,7 @@ void ModificationStatus::Rate(const char* text, Vector3 position, const char* tr
 }
 
 void ModificationStatus::ShowPerfect(Vector3 position) {
-  Rate("Perfect", position, "perfect");
+  Rate("Perfect", position, AnimatorNames::kPerfect);
   for (const engine::Ref<engine::ParticleSystem>& emitter : _perfectEmitters) {
     engine::ParticleSystem* fx = emitter.get();
     if (!fx) continue;
@@ -64,21 +65,21 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {
-  Rate("Good", position, "good");
+  Rate("Good", position, AnimatorNames::kGood);
   // The good haptic plays here once the haptics manager exists.
 }
 
 void ModificationStatus::ShowAlmost(Vector3 position) {
-  Rate("Almost", position, "good");
+  Rate("Almost", position, AnimatorNames::kGood);
   // The good haptic plays here once the haptics manager exists.
 }
 
 void ModificationStatus::ShowTooFar(Vector3 position) {
-  Rate("Too Far", position, "tooFar");
+  Rate("Too Far", position, AnimatorNames::kTooFar);
   // The too-far haptic plays here once the haptics manager exists.
 }
 
 void ModificationStatus::ShowWrongColor(Vector3 position) {
-  Rate("Wrong Color", position, "tooFar");
+  Rate("Wrong Color", position, AnimatorNames::kTooFar);
   // The too-far haptic plays here once the haptics manager exists.
 }
