@@ -8,6 +8,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/Character.h"
+#include "game/gameplay/Player.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -22,7 +23,7 @@ ATELIER_REFLECT(CustomGameManager) {
 
 void CustomGameManager::Awake() {
   GameManager::Awake();
-  // The scene's Player is fetched here once the player component exists.
+  _player = engine::FindObjectOfType<Player>();
   _environment = engine::FindObjectOfType<EnvironmentView>();
   if (SettingsKeys::kFirstLoad.Get() == 0) {
     SettingsKeys::kFirstLoad.Set(1);
@@ -30,6 +31,8 @@ void CustomGameManager::Awake() {
     SetCurrency(Currency() + kExtraMoneyAmount);
   }
 }
+
+Player* CustomGameManager::player() const { return _player.get(); }
 
 void CustomGameManager::Start() {
   isGameOn = false;
@@ -66,10 +69,9 @@ void CustomGameManager::HandleRealLevelStart() {
 
 void CustomGameManager::UnlockGame() { isGameOn = true; }
 
-void CustomGameManager::EndLevel() {
-  isGameOn = false;
-  // The player's camera move back to its end position starts from here once the player exists.
-}
+// Player calls this as it starts the camera back to its end position; it sets isGameEnding when the
+// move is over.
+void CustomGameManager::EndLevel() { isGameOn = false; }
 
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
