@@ -76,7 +76,9 @@ void Fire(Animator* animator, const char* trigger) {
 CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
 
 void Character::Awake() {
-  // The main menu, game and success views are looked up here once those screens exist.
+  // WAITS FOR CustomMainMenuView: the main menu is looked up here.
+  // WAITS FOR CustomGameView: the game view is looked up here.
+  // WAITS FOR CustomSuccessView: the success view is looked up here.
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
 }
@@ -102,7 +104,7 @@ void Character::GatherClothes() {
 
 void Character::OnEnable() {
   GatherClothes();
-  // The main menu's avatar selection is subscribed first once the main menu exists.
+  // WAITS FOR CustomMainMenuView: its avatar selection is subscribed first.
   for (const Ref<CharacterClothSmooth>& cloth : _clothesToSmooth)
     _subscriptions.push_back(cloth->OnSmoothDone.Subscribe([this](Vector3 p) { HandleSmoothDone(p); }));
   for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust) {
@@ -111,8 +113,10 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
-  // Then the item panel's selections and validation, the currency panel's and game view's popup
-  // activity and the end screen's back and pose selection, as those screens come.
+  // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
+  // WAITS FOR CustomCurrencyPanel: then its popup activity is subscribed.
+  // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
+  // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
 
 void Character::OnDisable() { _subscriptions.clear(); }
@@ -121,9 +125,9 @@ void Character::Start() {
   if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
-  // The chat is found here once it exists.
-  // The main menu's and game view's level titles (_levelTitle, _levelTitleKeyword) are written
-  // here once those views exist.
+  // WAITS FOR Chat: the chat is found here.
+  // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
+  // WAITS FOR CustomGameView: its level titles (_levelTitle, _levelTitleKeyword) are written here.
 }
 
 void Character::Update() {
@@ -152,7 +156,7 @@ void Character::StartReal() {
 void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
 
 engine::Routine Character::PlayIntroCutscene() {
-  // The main menu's avatar selection button is hidden here once the main menu exists.
+  // WAITS FOR CustomMainMenuView: its avatar selection button is hidden here.
   if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
   Fire(_drape.get(), AnimatorNames::kClose);
   co_await engine::Seconds(0.5f);
@@ -197,12 +201,13 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // Not on the very first level: the chat is shown. On it: the first-adjust onboarding of the
-      // game view instead. Both join here with the chat and the game view.
+      // WAITS FOR Chat: not on the very first level, the chat is shown here.
+      // WAITS FOR CustomGameView: on the very first level, its first-adjust onboarding is shown instead.
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
-      // The HUD's resize onboarding is turned on and the chat hidden here once they exist.
+      // WAITS FOR CustomGameView: the HUD's resize onboarding is turned on here.
+      // WAITS FOR Chat: the chat is hidden here.
       HandleNextResize();
       break;
     case GameplayAction::Smooth:
@@ -210,15 +215,15 @@ void Character::HandleNextGameplay() {
         iron->SetActive(true);
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
-      // The HUD's smooth onboarding is turned on and the chat shown here once they exist.
+      // WAITS FOR CustomGameView: the HUD's smooth onboarding is turned on here.
+      // WAITS FOR Chat: the chat is shown here.
       HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
-      // The chat is hidden here once it exists.
+      // WAITS FOR Chat: the chat is hidden here.
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
-      // The game view's item panel (SetupItems(_items), texture onboarding) opens here once it
-      // exists.
+      // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
       break;
     }
@@ -302,10 +307,10 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   CharacterClothAdjust* cloth = CurrentAdjustCloth();
   if (!cloth || !cloth->StartModification(objective, grab.point, checkIsFirst)) return false;
   if (checkIsFirst && cloth->currentObjectiveIndex() > 0) return false;
-  // Under checkIsFirst the HUD's first-adjust panel opens here once the HUD exists.
+  // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
   _updating = true;
-  // The HUD's onboarding background is hidden and the modification haptic played here once both
-  // exist.
+  // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
+  // WAITS FOR HapticManager: the modification haptic plays here.
   return true;
 }
 
@@ -323,7 +328,7 @@ void Character::EndAdjustModification() {
   if (_waiting || !_updating) return;
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) {
     cloth->EndModification();
-    // The modification-end haptic plays here once haptics exist.
+    // WAITS FOR HapticManager: the modification-end haptic plays here.
   }
 }
 
@@ -336,14 +341,14 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   }
   CustomGameManager* game = Game();
   if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed) {
-    // The HUD's first-adjust panel is closed here once the HUD exists.
+    // WAITS FOR CustomGameView: the HUD's first-adjust panel is closed here.
     if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ShowObjectiveAnchor();
   }
   if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
   StartRoutine(LerpRedSkin());
   FireOnAvatarAndRig(AnimatorNames::kAngry);
   FireOnHead(AnimatorNames::kAngry);
-  // Chat mood Negative once the chat exists.
+  // WAITS FOR Chat: the chat's mood turns Negative here.
 }
 
 engine::Routine Character::LerpRedSkin() {
@@ -377,21 +382,21 @@ engine::Routine Character::LerpRedSkin() {
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
   if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
-    // The chat is shown and the first-adjust onboarding closed here once they exist.
+    // WAITS FOR Chat: the chat is shown here.
+    // WAITS FOR CustomGameView: the first-adjust onboarding is closed here.
     _isFirstPassed = true;
   }
   StartRoutine(ObjectiveDoneSequence(position));
 }
 
 engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
-  // On the very first level, first cloth, the first-adjust onboarding is closed here once the game
-  // view exists.
+  // WAITS FOR CustomGameView: on the very first level, first cloth, the first-adjust onboarding closes here.
   co_await engine::Seconds(0.25f);
   if (ModificationStatus* status = _status.get())
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // Chat mood Positive once the chat exists.
+  // WAITS FOR Chat: the chat's mood turns Positive here.
   _updating = false;
   _waiting = false;
 }
@@ -406,10 +411,10 @@ engine::Routine Character::ObjectivesDoneSequence() {
     HandleNextAdjust();
     co_return;
   }
-  // The chat is hidden here once it exists.
+  // WAITS FOR Chat: the chat is hidden here.
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
-    // The game view's final celebration shows during these 3 s once it exists.
+    // WAITS FOR CustomGameView: its final celebration shows during these 3 s.
     co_await engine::Seconds(3.0f);
   }
   HandleNextGameplay();
@@ -422,7 +427,7 @@ void Character::ForceAdjustModification() {
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
   FireOnAvatarAndRig(AnimatorNames::kAngry);
-  // Chat mood Negative once the chat exists.
+  // WAITS FOR Chat: the chat's mood turns Negative here.
   _updating = false;
   _waiting = false;
   StartRoutine(ObjectivesDoneSequence());
@@ -433,16 +438,16 @@ void Character::ForceWrongAdjustModification() {
 void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
   _selectedItem = data;
   if (fromPreselection) return;
-  // The game view's group onboarding is closed here once it exists.
+  // WAITS FOR CustomGameView: its group onboarding is closed here.
   if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
 }
 
 void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection) {
   if (CharacterClothColor* cloth = _selectedItem.clothColor.get()) cloth->SetColor(color);
   if (fromPreselection) return;
-  // The game view's texture onboarding is closed here once it exists.
+  // WAITS FOR CustomGameView: its texture onboarding is closed here.
   PlayReactAnimation();
-  // The modification haptic plays here once haptics exist.
+  // WAITS FOR HapticManager: the modification haptic plays here.
 }
 
 namespace {
@@ -543,8 +548,8 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
-  // The game view's texture onboarding is closed and the modification haptic played here once they
-  // exist.
+  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  // WAITS FOR HapticManager: the modification haptic plays here.
   PlayReactAnimation();
 }
 
@@ -552,7 +557,7 @@ void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequen
 
 engine::Routine Character::AllItemsValidatedSequence() {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
-  // The game view hides the item panel here once it exists.
+  // WAITS FOR CustomGameView: the game view hides the item panel here.
   FireOnAvatarAndRig(AnimatorNames::kYes);
   FireOnHead(AnimatorNames::kHappy);
   _updating = false;
@@ -612,7 +617,7 @@ void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
 // ---------------------------------------------------------------- [ending]
 
 void Character::LaunchEnding() {
-  // The chat is hidden here once it exists.
+  // WAITS FOR Chat: the chat is hidden here.
   _waiting = true;
   Invoke("DoLaunchEnding", 0.5f);
 }
@@ -628,7 +633,7 @@ void Character::FinalLaunchEnding() {
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
-  // The game view's end screenshot screen opens here once it exists.
+  // WAITS FOR CustomGameView: its end screenshot screen opens here.
 }
 
 // ---------------------------------------------------------------- [end pose and head]
@@ -671,13 +676,12 @@ void Character::SetAllHeadShapes(float weight) {
 
 void Character::HandleBackClicked() {
   CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.25f);
-  // The game view shows the item panel again here once it exists.
+  // WAITS FOR CustomGameView: the game view shows the item panel again here.
   _waiting = false;
   _isPosing = false;
   _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
   SetAllHeadShapes(0);
-  // The game view's rotation control is hidden and the world keyword displayed here once it
-  // exists.
+  // WAITS FOR CustomGameView: its rotation control is hidden and the world keyword displayed here.
 }
 
 // ---------------------------------------------------------------- [shortcut]

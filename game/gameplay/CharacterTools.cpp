@@ -53,20 +53,19 @@ engine::Transform* IronModel(engine::GameObject* iron) {
 void Character::HandleNextResize() {
   CharacterClothResize* cloth = At(_clothesToResize, _actionIndex);
   if (!cloth) return;
-  // The game view's gauge shows cloth->gaugeSprite() with cloth->target() / 100, filled to 0,
-  // here once the HUD exists.
+  // WAITS FOR CustomGameView: its gauge shows cloth->gaugeSprite() with cloth->target() / 100, filled to 0.
   cloth->SetupCamera(_gameCamera.get());
   cloth->SetupBody(mainRenderer());
 }
 
 void Character::StartResizeModification() {
-  // The resize onboarding is closed and the modification haptic played here once the HUD and the
-  // haptics manager exist.
+  // WAITS FOR CustomGameView: the resize onboarding is closed here.
+  // WAITS FOR HapticManager: the modification haptic plays here.
 }
 
 void Character::UpdateClothSize(float percent) {
   if (CharacterClothResize* cloth = At(_clothesToResize, _actionIndex)) cloth->UpdateSize(percent);
-  // The game view's size gauge follows percent here once the HUD exists.
+  // WAITS FOR CustomGameView: its size gauge follows percent here.
 }
 
 int Character::ResizeDirection(float percent, float target) {
@@ -110,7 +109,7 @@ engine::Routine Character::DoValidateResize(int direction) {
   _waiting = false;
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToResize.size())) {
-    // The game view's gauge is hidden here once the HUD exists.
+    // WAITS FOR CustomGameView: its gauge is hidden here.
     HandleNextGameplay();
   } else {
     HandleNextResize();
@@ -140,9 +139,9 @@ void Character::ActivateIron() {
 
 void Character::StartSmoothModification() {
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Play();
-  // The smooth onboarding is closed here once the HUD exists.
+  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
   if (engine::GameObject* iron = _iron.get()) _ironTarget = iron->transform()->position();
-  // The modification haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the modification haptic plays here.
 }
 
 Vector3 Character::HandleToolLimits(Vector3 position) {
@@ -180,7 +179,7 @@ void Character::DoSmoothModification(Vector3 offset) {
 }
 
 void Character::EndSmoothModification() {
-  // The smooth onboarding is closed here once the HUD exists.
+  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Stop();
 }
 
@@ -204,7 +203,7 @@ engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(position + Vector3::up() * 0.1f);
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // Chat mood Positive here once the chat exists.
+  // WAITS FOR Chat: the chat's mood turns Positive here.
   _updating = false;
   _waiting = true;
   EndSmoothModification();
@@ -216,7 +215,7 @@ engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToSmooth.size())) {
     if (engine::GameObject* iron = _iron.get()) iron->SetActive(false);
-    // The chat is hidden here once it exists.
+    // WAITS FOR Chat: the chat is hidden here.
     HandleNextGameplay();
   } else {
     HandleNextSmooth();

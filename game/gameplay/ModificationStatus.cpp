@@ -61,25 +61,25 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
     fx->Clear();
     fx->Play();
   }
-  // The perfect haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the perfect haptic plays here.
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {
   Rate("Good", position, AnimatorNames::kGood);
-  // The good haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the good haptic plays here.
 }
 
 void ModificationStatus::ShowAlmost(Vector3 position) {
   Rate("Almost", position, AnimatorNames::kGood);
-  // The good haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the good haptic plays here.
 }
 
 void ModificationStatus::ShowTooFar(Vector3 position) {
   Rate("Too Far", position, AnimatorNames::kTooFar);
-  // The too-far haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the too-far haptic plays here.
 }
 
 void ModificationStatus::ShowWrongColor(Vector3 position) {
   Rate("Wrong Color", position, AnimatorNames::kTooFar);
-  // The too-far haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the too-far haptic plays here.
 }
