@@ -8,6 +8,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "game/gameplay/AnimatorNames.h"
 
 using engine::Vector3;
 
@@ -52,7 +53,7 @@ void ModificationStatus::Rate(const char* text, Vector3 position, const char* tr
 }
 
 void ModificationStatus::ShowPerfect(Vector3 position) {
-  Rate("Perfect", position, "perfect");
+  Rate("Perfect", position, AnimatorNames::kPerfect);
   for (const engine::Ref<engine::ParticleSystem>& emitter : _perfectEmitters) {
     engine::ParticleSystem* fx = emitter.get();
     if (!fx) continue;
@@ -60,25 +61,25 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
     fx->Clear();
     fx->Play();
   }
-  // The perfect haptic plays here once the haptics manager exists.
+  // WAITS FOR HapticManager: the perfect haptic plays here.
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {
-  Rate("Good", position, "good");
-  // The good haptic plays here once the haptics manager exists.
+  Rate("Good", position, AnimatorNames::kGood);
+  // WAITS FOR HapticManager: the good haptic plays here.
 }
 
 void ModificationStatus::ShowAlmost(Vector3 position) {
-  Rate("Almost", position, "good");
-  // The good haptic plays here once the haptics manager exists.
+  Rate("Almost", position, AnimatorNames::kGood);
+  // WAITS FOR HapticManager: the good haptic plays here.
 }
 
 void ModificationStatus::ShowTooFar(Vector3 position) {
-  Rate("Too Far", position, "tooFar");
-  // The too-far haptic plays here once the haptics manager exists.
+  Rate("Too Far", position, AnimatorNames::kTooFar);
+  // WAITS FOR HapticManager: the too-far haptic plays here.
 }
 
 void ModificationStatus::ShowWrongColor(Vector3 position) {
-  Rate("Wrong Color", position, "tooFar");
-  // The too-far haptic plays here once the haptics manager exists.
+  Rate("Wrong Color", position, AnimatorNames::kTooFar);
+  // WAITS FOR HapticManager: the too-far haptic plays here.
 }

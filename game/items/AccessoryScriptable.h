@@ -35,7 +35,7 @@ class AccessoryScriptable : public engine::Object {
   std::vector<AccessoryMaterial> accessoryMaterials;
   engine::Ref<engine::Sprite> icon;
   bool hideRelated = false;  // a "None" entry in a group with a related mesh hides that mesh
-  // The shop item it is sold as (`itemObject`, none = free) follows here once ItemObject exists.
+  // WAITS FOR ItemObject: the shop item it is sold as (`itemObject`, none = free) follows here.
   std::vector<int> blendshapeIndexesToActivate;
   std::vector<int> blendshapeIndexesToDeactivate;
   float extraOffsetY = 0;  // the character's height in shoes

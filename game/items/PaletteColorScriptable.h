@@ -13,5 +13,5 @@ class PaletteColorScriptable : public engine::Object {
   engine::Color highlightColor = engine::Color::clear();
   engine::Color shadowColor = engine::Color::clear();
   engine::Color specularColor = engine::Color::clear();
-  // The swatch's shop item (`itemObject`, none = free) follows here once ItemObject exists.
+  // WAITS FOR ItemObject: the swatch's shop item (`itemObject`, none = free) follows here.
 };

@@ -18,7 +18,7 @@ void SetInterstitialsSetup(int setup, const char* logLine) {
 
 void SetMidLevelMode(int mode, const char* logLine) {
   engine::Log::Info(logLine);
-  // The ad orchestration takes `mode` as its mid-level interstitial mode once it exists.
+  // WAITS FOR CustomAds: the ad orchestration takes `mode` as its mid-level interstitial mode here.
   (void)mode;
 }
 

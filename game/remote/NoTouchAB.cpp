@@ -28,7 +28,7 @@ void NoTouchAB::Update() {
 void NoTouchAB::ShowInterstitial() {
   _noTouchTimer = 0;
   ++_attempts;
-  // The ad mediation shows its ready interstitial here once ads exist; with none ready it is asked
-  // to load one and the next attempt comes after half the time.
+  // WAITS FOR CustomAds: the ad mediation shows its ready interstitial here; with none ready it is
+  // asked to load one and the next attempt comes after half the time.
   _noTouchTimer = _noTouchABValue * 0.5f;
 }

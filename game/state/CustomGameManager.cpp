@@ -8,6 +8,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/Character.h"
+#include "game/gameplay/Player.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -22,7 +23,7 @@ ATELIER_REFLECT(CustomGameManager) {
 
 void CustomGameManager::Awake() {
   GameManager::Awake();
-  // The scene's Player is fetched here once the player component exists.
+  _player = engine::FindObjectOfType<Player>();
   _environment = engine::FindObjectOfType<EnvironmentView>();
   if (SettingsKeys::kFirstLoad.Get() == 0) {
     SettingsKeys::kFirstLoad.Set(1);
@@ -30,6 +31,8 @@ void CustomGameManager::Awake() {
     SetCurrency(Currency() + kExtraMoneyAmount);
   }
 }
+
+Player* CustomGameManager::player() const { return _player.get(); }
 
 void CustomGameManager::Start() {
   isGameOn = false;
@@ -42,8 +45,8 @@ void CustomGameManager::Start() {
     // A replay skips the main menu.
     StartRoutine(EnterGameAtEndOfFrame());
   }
-  // Otherwise, every sixth level, the main menu's avatar alert is offered here once the avatars
-  // and the main menu exist.
+  // WAITS FOR CustomMainMenuView: otherwise, every sixth level, the main menu's avatar alert is offered.
+  // WAITS FOR AvatarManagerUI: the alert is offered only while not every avatar is unlocked.
   engine::Analytics::Primary().Initialize();
   _interstitialsSetup = engine::PublisherSdk::GetRemoteInt(kInterstitialsSetupRemoteKey, 0);
 }
@@ -56,30 +59,29 @@ engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
 void CustomGameManager::StartLevel() {
   GameManager::StartLevel();
   if (Character* character = engine::FindObjectOfType<Character>()) character->StartLevel();
-  // With the ads: the store review is prepared at level indices 1 and 4 (never on a replay), then
-  // an interstitial is preloaded.
+  // WAITS FOR CustomAds: the store review is prepared at level indices 1 and 4 (never on a replay),
+  // then an interstitial is preloaded.
 }
 
 void CustomGameManager::HandleRealLevelStart() {
-  // The ads preload an interstitial here once they exist.
+  // WAITS FOR CustomAds: the ads preload an interstitial here.
 }
 
 void CustomGameManager::UnlockGame() { isGameOn = true; }
 
-void CustomGameManager::EndLevel() {
-  isGameOn = false;
-  // The player's camera move back to its end position starts from here once the player exists.
-}
+// Player calls this as it starts the camera back to its end position; it sets isGameEnding when the
+// move is over.
+void CustomGameManager::EndLevel() { isGameOn = false; }
 
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
-  // The success screen's EndLevel (feed post, reward, reward display) runs here once it exists.
+  // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
   Invoke("FinishEndLevel", 0.1f);
 }
 
 void CustomGameManager::FinishEndLevel() {
-  // With the ads: the store review prepared at StartLevel is launched here (never on a replay).
+  // WAITS FOR CustomAds: the store review prepared at StartLevel is launched here (never on a replay).
   if (isReplayingLevel) SettingsKeys::kReplayedLevels.Set(SettingsKeys::kReplayedLevels.Get() + 1);
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
@@ -104,7 +106,7 @@ void CustomGameManager::GiveExtraMoney() { SetCurrency(Currency() + kExtraMoneyA
 
 void CustomGameManager::SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId) {
   SetCurrency(Currency() - price);
-  // The inventory unlocks the item here once it exists.
+  // WAITS FOR InventoryManager: the inventory unlocks the item here.
   engine::Analytics::Primary().Resource(engine::ResourceFlow::Sink, kCurrencyEventName,
                                         static_cast<float>(price), itemType, itemId);
 }
@@ -129,7 +131,7 @@ std::optional<int> CustomGameManager::InterstitialDelayFor(InterstitialMoment mo
   return std::nullopt;
 }
 
-// The ads ask for InterstitialRequest(moment) in each of these once they exist; until then no
+// WAITS FOR CustomAds: each of these asks the ads for InterstitialRequest(moment); until then no
 // interstitial is shown.
 bool CustomGameManager::PrepareEndCapture() { return false; }
 bool CustomGameManager::LaunchNextLevel() { return false; }

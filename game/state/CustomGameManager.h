@@ -22,6 +22,8 @@
 #include "game/state/InterstitialMoment.h"
 #include "game/persistent/SettingsKeys.h"
 
+class Player;
+
 class CustomGameManager : public GameManager {
   ATELIER_OBJECT(CustomGameManager, GameManager)
  public:
@@ -85,6 +87,8 @@ class CustomGameManager : public GameManager {
   int32_t InterstitialsSetup() const { return _interstitialsSetup; }
   void SetInterstitialsSetup(int32_t setup) { _interstitialsSetup = setup; }
   bool IsRatingAvailable() const { return _isRatingAvailable; }
+  // The scene's Player, found at creation (null when the scene has none).
+  Player* player() const;
 
   // Designer fields (no behaviour).
   bool _forceMeshSelection = false;
@@ -93,6 +97,7 @@ class CustomGameManager : public GameManager {
  private:
   engine::Routine EnterGameAtEndOfFrame();
 
+  engine::Ref<Player> _player;
   engine::Ref<EnvironmentView> _environment;
   bool _isRatingAvailable = false;  // a store review was prepared this level
   int32_t _interstitialsSetup = 0;

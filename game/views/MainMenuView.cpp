@@ -9,7 +9,7 @@ ATELIER_REFLECT(MainMenuView) { ReflectMainMenuFields(b); }
 void MainMenuView::HandleOnLevelReady() { WriteLevelLabel(true); }
 
 void MainMenuView::OnPlayLevel() {
-  // The shop, once the game has one, keeps the level from starting while it is open.
+  // WAITS FOR ShopView: the shop keeps the level from starting while it is open.
   EnterGame();
 }
 

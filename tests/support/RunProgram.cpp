@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
+
+std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 ProgramResult RunAtelier(const std::vector<std::string>& args) {
   ProgramResult result;

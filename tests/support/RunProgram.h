@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built game as a child process (tests of the whole program).
+// The built game: runs it as a child process (tests of the whole program) and names its content
+// folder (tests of the game's own content).
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct ProgramResult {
 
 // Runs build/atelier with the arguments and waits for it.
 ProgramResult RunAtelier(const std::vector<std::string>& args);
+// build/content: the game's complete content folder, beside build/atelier.
+std::string GameContentDir();
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);

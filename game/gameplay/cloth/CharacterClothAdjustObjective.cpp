@@ -17,6 +17,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "game/gameplay/AnimatorNames.h"
 
 using engine::Color;
 using engine::SkinnedMeshRenderer;
@@ -52,7 +53,6 @@ namespace {
 constexpr const char* kAnchorTemplateName = "Anchor";
 constexpr const char* kRingName = "AnchorRing";
 constexpr const char* kTargetName = "AnchorTarget";
-constexpr const char* kValidateTrigger = "validate";
 constexpr float kLineEpsilon = 1e-5f;
 constexpr float kMinBlend = 0.0f;
 constexpr float kMaxBlend = 200.0f;
@@ -396,7 +396,7 @@ void CharacterClothAdjustObjective::Done(bool putNeedle) {
   if (engine::Animator* a = _anchorAnimator.get()) {
     a->SetEnabled(true);
     a->Rebind();
-    a->SetTrigger(kValidateTrigger);
+    a->SetTrigger(AnimatorNames::kValidate);
   }
   OnAnyObjectiveDone.Invoke(_renderer.get(), _verticeIndex, putNeedle);
   _active = false;

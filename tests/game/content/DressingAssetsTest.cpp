@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ContentDir.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using atelier::test::TestWorld;
@@ -19,7 +19,7 @@ using engine::Vector3;
 
 namespace {
 
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
+using atelier::test::GameContentDir;
 
 class DressingAssets : public ::testing::Test {
  protected:

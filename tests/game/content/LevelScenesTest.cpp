@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,6 +43,7 @@
 #include "game/gameplay/cloth/ItemCloth.h"
 #include "game/items/PaletteColorScriptable.h"
 #include "game/items/PaletteScriptable.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using atelier::test::TestWorld;
@@ -54,7 +54,7 @@ using engine::Vector3;
 
 namespace {
 
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
+using atelier::test::GameContentDir;
 
 struct Level {
   std::string scene;

@@ -11,6 +11,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/Player.h"
 #include "game/persistent/SettingsKeys.h"
 #include "tests/game/support/LevelSceneFixture.h"
 #include "tests/support/TestWorld.h"
@@ -69,6 +70,16 @@ TEST_F(GameFlow, AFreshInstallGivesTheWelcomeGiftOnceAndReadiesLevelZero) {
   EXPECT_EQ(world.log().Count("Level 0 Ready"), 2);
   EXPECT_EQ(scenes.game()->Currency(), 200);
   EXPECT_EQ(scenes.game()->DisplayedCurrency(), 200);
+}
+
+TEST_F(GameFlow, TheScenesPlayerIsFoundAtCreation) {
+  for (bool withPlayer : {true, false}) {
+    scenes.options.player = withPlayer;
+    scenes.Load(1);  // outside a frame: created and awoken, not started
+    Player* inScene = engine::FindObjectOfType<Player>();
+    EXPECT_EQ(inScene != nullptr, withPlayer);
+    EXPECT_EQ(scenes.game()->player(), inScene) << (withPlayer ? "with" : "without") << " a player";
+  }
 }
 
 TEST_F(GameFlow, AnAsynchronousReloadBuildsTheSceneAgainAFewFramesLater) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/Player.h"
 #include "game/state/GameManager.h"
 
 namespace atelier::test {
@@ -53,6 +54,7 @@ LevelScenes::LevelScenes(TestWorld& world, int levelScenes) : world_(world) {
     engine::GameObject::Create("States")->AddComponent<GlobalStateManager>()->StartState = options.startState;
     engine::GameObject::Create("UI")->AddComponent<RecordingUIManager>();
     engine::GameObject::Create("Environment")->AddComponent<EnvironmentView>();
+    if (options.player) engine::GameObject::Create("Player")->AddComponent<Player>();
     engine::GameObject::Create("Game")->AddComponent<CustomGameManager>()->_isBonusLevel = options.bonus;
   });
 }

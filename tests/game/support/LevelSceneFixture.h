@@ -38,6 +38,7 @@ std::vector<std::string> RegisterLevelScenes(int levelScenes, std::function<void
 
 struct LevelSceneOptions {
   bool bonus = false;
+  bool player = false;  // a Player object among the level's objects
   BaseTemplate::Utils::GameState startState = BaseTemplate::Utils::GameState::MAIN_MENU;
 };
 
