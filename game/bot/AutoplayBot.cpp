@@ -101,12 +101,12 @@ engine::Bounds OverlayBox(const CharacterClothSmooth& cloth) {
   engine::Bounds box(cloth.point(), Vector3(0.2f, 0.2f, 0.0f));
   engine::SkinnedMeshRenderer* overlay = cloth._renderer.get();
   if (!overlay) return box;
-  engine::Mesh baked;
-  overlay->BakeMesh(&baked);
-  if (baked.vertices().empty()) return overlay->bounds();
+  // The mesh as drawn (baked again only when the overlay changed).
+  const engine::Mesh* drawn = overlay->GetDrawMesh();
+  if (!drawn || drawn->vertices().empty()) return overlay->bounds();
   const engine::Matrix4x4 toWorld = overlay->localToWorldMatrix();
   bool first = true;
-  for (Vector3 v : baked.vertices()) {
+  for (Vector3 v : drawn->vertices()) {
     const Vector3 w = toWorld.MultiplyPoint3x4(v);
     if (first) box = engine::Bounds(w, Vector3());
     else box.Encapsulate(w);
