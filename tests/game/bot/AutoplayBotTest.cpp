@@ -2,8 +2,6 @@
 // and stops at the accessory step; with no level to play it gives up once nothing moves on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/input/Screen.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -12,25 +10,12 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "tests/game/bot/BotStage.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
-
-Player* AddBotPlayer(TestWorld& world, Character* character, engine::GameObject* gameCamera) {
-  engine::Engine& e = world.engine();
-  e.SuspendAwake();
-  engine::GameObject* go = world.Object("Player");
-  auto* player = go->AddComponent<Player>();
-  player->_character = character;
-  player->_gameCamera = gameCamera;
-  player->_defaultCameraPoint = gameCamera;
-  player->_cameraMoveDuration = 0.5f;
-  e.ResumeAwake();
-  e.AwakeTree(go);
-  return player;
-}
 
 // Frames until the bot is done, at most `seconds` of game time.
 void PlayFor(TestWorld& world, AutoplayBot& bot, float seconds) {
@@ -45,8 +30,6 @@ AutoplayBot::Options Quiet() {
   o.print = false;
   return o;
 }
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 }  // namespace
 
