@@ -1,6 +1,5 @@
 #include "tests/game/bot/BotStage.h"
 
-#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -24,8 +23,6 @@ Player* AddBotPlayer(TestWorld& world, Character* character, engine::GameObject*
   e.AwakeTree(go);
   return player;
 }
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 bool BotStage::Begin(StepPlayer& player, GameplayAction action, float seconds) {
   for (int i = 0; i <= static_cast<int>(seconds * 60.0f); ++i) {

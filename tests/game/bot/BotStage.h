@@ -10,6 +10,7 @@
 #include "game/bot/BotSession.h"
 #include "game/gameplay/GameplayAction.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
+#include "tests/support/RunProgram.h"  // Required for: GameContentDir
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ class StepPlayer;
 namespace atelier::test {
 
 Player* AddBotPlayer(TestWorld& world, Character* character, engine::GameObject* gameCamera);
-std::string GameContentDir();
 
 class BotStage {
  public:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,10 @@
 #include "game/gameplay/HeadLook.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/state/CustomGameManager.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::GameContentDir;
 using atelier::test::TestWorld;
 using engine::Animator;
 using engine::SkinnedMeshRenderer;
@@ -36,8 +37,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 int Shape(const SkinnedMeshRenderer* head, const std::string& name) { return head->sharedMesh()->GetBlendShapeIndex(name); }
 
