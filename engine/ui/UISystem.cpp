@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/internal/InputModule.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -20,7 +20,7 @@ namespace internal {
 
 UIModule::UIModule() {
   // Input must run first in the input phase: created before us, it is stepped before us.
-  GetInput();
+  Input::Attach();
 }
 
 void UIModule::OnPhase(FramePhase phase) {
