@@ -53,7 +53,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/null/NullBackend.h"
@@ -61,6 +61,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/bot/BotFinger.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayAction.h"
@@ -105,7 +106,7 @@ struct BenchScene {
     engine->SetActiveScene(engine->CreateScene("Bench"));
     Screen::SetSize(540, 960);
     if (backend) Rendering::SetBackend(std::move(backend));
-    InstallTextMeasurer();
+    UISystem::InstallFontMeasurer();
 
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 1, -6});
@@ -288,7 +289,7 @@ constexpr float kIronStrokePixels = 90.0f;
 // along a path (one position per frame, repeated), or nothing (the menu).
 struct LevelMoment {
   // Text measured as the headless front-end does, drawn or not.
-  bench::LevelScene level{"render_bench", [] { InstallTextMeasurer(); }};
+  bench::LevelScene level{"render_bench", [] { UISystem::InstallFontMeasurer(); }};
   AutoplayBot bot{[] {
     AutoplayBot::Options quiet;
     quiet.print = false;

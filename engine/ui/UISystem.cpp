@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -147,6 +148,17 @@ Vector2 MeasureText(const TextLabel& label, float maxWidth) {
   auto& ui = internal::GetUI();
   if (ui.measurer) return ui.measurer(label, maxWidth);
   return EstimateText(label.text(), label.fontSize(), label.lineSpacing(), maxWidth);
+}
+
+bool InstallFontMeasurer() {
+  const FontSet* fonts = FontSet::Default();
+  if (!fonts) return false;
+  SetTextMeasurer([fonts](const TextLabel& label, float maxWidth) {
+    if (label.text().empty()) return Vector2{0, 0};
+    return TextLayout::Measure(fonts->face(label.fontStyle()), label.text(), label.fontSize(), label.lineSpacing(),
+                               maxWidth);
+  });
+  return true;
 }
 
 Vector2 EstimateText(const std::string& text, float fontSize, float lineSpacing, float maxWidth) {

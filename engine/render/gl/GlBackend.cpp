@@ -31,7 +31,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/gl/internal/GlCore.h"
 #include "engine/render/internal/RenderModule.h"
