@@ -191,6 +191,7 @@ void Engine::StepWithDelta(float unscaledDelta) {
     Component* c = components_[i];
     if (Runs(c)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
+  RunModules(FramePhase::Layout);
   RunModules(FramePhase::Render);
   RunRoutines(true);
   RunModules(FramePhase::EndOfFrame);

@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
+#include "engine/render/FrameDescription.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -22,7 +23,12 @@ namespace internal {
 UIModule::UIModule() {
   // Input must run first in the input phase: created before us, it is stepped before us.
   Input::Attach();
+  Rendering::AddFrameSource(this);
 }
+
+void UIModule::OnShutdown() { Rendering::RemoveFrameSource(this); }
+
+void UIModule::DescribeOverlay(QuadList& overlay) { quads.Append(UISystem::BuildDrawList(), overlay); }
 
 void UIModule::OnPhase(FramePhase phase) {
   if (phase == FramePhase::Input) {
@@ -31,7 +37,8 @@ void UIModule::OnPhase(FramePhase phase) {
       ProcessPointers();
       ProcessSelected();
     }
-  } else if (phase == FramePhase::Render) {
+  } else if (phase == FramePhase::Layout) {
+    // Layouts changed since the input phase (text set in Update, a panel shown) settle before drawing.
     UISystem::UpdateCanvases();
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// UISystem: the per-frame work of the UI and what a renderer reads. Every frame, in the input phase
-// (before pointers are hit-tested) and in the render phase, root canvases fit the screen, rect
+// UISystem: the per-frame work of the UI. Every frame, in the input phase (before pointers are
+// hit-tested) and in the layout phase (before drawing), root canvases fit the screen, rect
 // transforms follow their fields and layouts are rebuilt where their inputs changed. The draw list
-// gives every visible graphic in drawing order with its final colour and clip rectangle.
+// gives every visible graphic in drawing order with its final colour and clip rectangle: the event
+// system hit-tests it, and the UI turns it into the frame's overlay quads.
 #include <functional>
 #include <string>
 #include <vector>
