@@ -204,6 +204,11 @@ void Engine::StepWithDelta(float unscaledDelta) {
   Compact();
 }
 
+void Engine::RunPhase(FramePhase phase) {
+  assert(!inFrame_ && "Engine::RunPhase is for work between frames: inside one the frame runs every phase");
+  RunModules(phase);
+}
+
 void Engine::RunModules(FramePhase phase) {
   for (size_t i = 0; i < moduleOrder_.size(); ++i) moduleOrder_[i]->OnPhase(phase);
 }

@@ -78,6 +78,9 @@ class Engine {
   void StepWithDelta(float unscaledDelta);
   void RunFrames(int frames);
   void RunSeconds(float seconds);  // at least one frame
+  // One phase of the modules' frame work outside a frame: a front-end that draws once more after
+  // the last frame lays the UI out first (Layout), as a frame would.
+  void RunPhase(FramePhase phase);
   bool inFrame() const { return inFrame_; }
   TimeState& time() { return time_; }
   const Config& config() const { return config_; }
