@@ -90,6 +90,8 @@ enum class QuadTexture {
   Glyphs,    // the backend's glyph cache; coverage in one channel
 };
 
+// How a batch of quads is drawn. Two states are the same when they draw the same (the clip rect of
+// an unclipped state does not count).
 struct QuadState {
   QuadTexture source = QuadTexture::Given;
   const Texture* texture = nullptr;
