@@ -162,7 +162,10 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       std::string shot = cmd.screenshot;
       if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");
       if (!shot.empty()) {
-        if (ctx.headless) Rendering::RenderFrame();
+        if (ctx.headless) {
+          engine.RunPhase(FramePhase::Layout);  // what the last frame's end changed in the UI
+          Rendering::RenderFrame();
+        }
         if (frontEnd->SaveScreenshot(shot)) {
           if (ctx.headless) std::printf("atelier: wrote the last frame to %s\n", shot.c_str());
         } else if (exitCode == ExitCode::kSuccess) {

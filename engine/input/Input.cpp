@@ -223,6 +223,8 @@ using internal::GetInput;
 
 namespace Input {
 
+void Attach() { GetInput(); }
+
 int touchCount() { return static_cast<int>(GetInput().touches.size()); }
 
 Touch GetTouch(int index) {
@@ -238,6 +240,15 @@ Touch GetTouch(int index) {
 bool touchSupported() { return true; }
 bool multiTouchEnabled() { return true; }
 bool mousePresent() { return GetInput().mouse.used; }
+
+void GetPointers(std::vector<PointerSample>* out) {
+  const internal::InputModule& in = GetInput();
+  out->clear();
+  for (const auto& c : in.fingers) out->push_back({c.id, c.position, c.began, c.ended || c.canceled, c.held});
+  if (in.mouse.used) out->push_back({-1, in.mouse.position, in.mouse.down[0], in.mouse.up[0], in.mouse.held[0]});
+}
+
+bool pointerSeen() { return GetInput().pointerSeen; }
 
 static bool ButtonIn(const std::array<bool, internal::InputModule::kMouseButtons>& a, int button) {
   return button >= 0 && button < internal::InputModule::kMouseButtons && a[static_cast<size_t>(button)];

@@ -1,12 +1,10 @@
-// Text layout with the game font: the metrics the UI measures with and the text drawing uses.
+// Text layout with the game font: the metrics the UI measures with and the text quads use.
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.h"
-#include "engine/render/gl/Font.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UISystem.h"
-#include "tests/support/TestWorld.h"
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Font.h"
 
 namespace atelier::test {
 namespace {
@@ -77,6 +75,33 @@ TEST_F(FontTest, BreaksAtNewLinesAndWrapsAtSpaces) {
   EXPECT_FLOAT_EQ(r.glyphs[static_cast<size_t>(r.lines[1].begin)].x, 0.0f);
 }
 
+TEST_F(FontTest, GlyphBoxesAreWhereTheRasterisedBitmapsLand) {
+  // Text quads are placed by the boxes and filled with the bitmaps a glyph cache rasterises at the
+  // key's size: both must agree to the pixel, at sizes between quarter pixels too.
+  const struct {
+    int codepoint;
+    float pixelsPerEm;
+  } cases[] = {{'A', 14}, {'g', 14.1f}, {'W', 37.3f}, {0xE9, 60}, {'.', 8.6f}, {'j', 123.45f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.codepoint);
+    const Font& f = regular();
+    const GlyphKey key = GlyphKey::At(0, f.GlyphIndex(c.codepoint), c.pixelsPerEm);
+    EXPECT_NEAR(key.pixelsPerEm(), c.pixelsPerEm, 0.125f);
+    const GlyphBox& box = f.Box(key.glyph, key.quarterPixels);
+    std::vector<std::uint8_t> bitmap;
+    int w = 0, h = 0, x = 0, y = 0;
+    ASSERT_TRUE(f.Rasterize(key.glyph, key.pixelsPerEm(), &bitmap, &w, &h, &x, &y));
+    EXPECT_FALSE(box.empty());
+    EXPECT_EQ(box.width, w);
+    EXPECT_EQ(box.height, h);
+    EXPECT_EQ(box.xOffset, x);
+    EXPECT_EQ(box.yOffset, y);
+  }
+  // A space has nothing to draw.
+  const GlyphKey space = GlyphKey::At(0, regular().GlyphIndex(' '), 40);
+  EXPECT_TRUE(regular().Box(space.glyph, space.quarterPixels).empty());
+}
+
 TEST_F(FontTest, DecodesUtf8AndReplacesBrokenBytes) {
   std::string s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF";
   size_t i = 0;
@@ -87,23 +112,6 @@ TEST_F(FontTest, DecodesUtf8AndReplacesBrokenBytes) {
   i = 0;
   EXPECT_EQ(TextLayout::NextCodepoint(cut, &i), 0xFFFD);
   EXPECT_GT(i, 0u);
-}
-
-TEST_F(FontTest, InstalledMeasurerSizesLabelsWithTheFont) {
-  TestWorld world;
-  GameObject* go = world.Object("Label");
-  EnsureRectTransform(go);
-  auto* label = go->AddComponent<Text>();
-  label->SetText("Dress up");
-  label->SetFontSize(60);
-  label->SetFontStyle(FontStyle::Bold);
-  Vector2 estimate = UISystem::MeasureText(*label, -1);
-  ASSERT_TRUE(InstallTextMeasurer());
-  Vector2 measured = UISystem::MeasureText(*label, -1);
-  EXPECT_NE(measured, estimate);
-  EXPECT_EQ(measured, TextLayout::Measure(fonts->face(FontStyle::Bold), "Dress up", 60, 1, -1));
-  // Bold is wider than regular.
-  EXPECT_GT(measured.x, TextLayout::Measure(regular(), "Dress up", 60, 1, -1).x);
 }
 
 }  // namespace

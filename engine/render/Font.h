@@ -1,22 +1,44 @@
 #pragma once
-// Font: the game font (DejaVu Sans) read with stb_truetype, and the text layout shared by the UI's
-// text measurer and the text drawing, so a label is drawn exactly as layouts measured it. Nothing
-// here touches the GPU: headless runs without GL measure with the same metrics.
+// Font: the game font (DejaVu Sans) read with stb_truetype, the glyph boxes its bitmaps take, and the
+// text layout shared by the UI's text measurer and the text quads of a frame, so a label is drawn
+// exactly as layouts measured it. Nothing here touches the GPU: headless runs without GL measure
+// and lay out with the same metrics; only a backend's glyph cache rasterises (Rasterize).
 //
-// Units: a layout is in canvas units for a font size in canvas units (the em height); the drawing
-// scales it to pixels.
+// Units: a layout is in canvas units for a font size in canvas units (the em height); glyph boxes
+// are pixels at a size in pixels per em.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/TypeMacros.h"
 #include "engine/math/Vector.h"
 
 struct stbtt_fontinfo;
 
 namespace engine {
 
-enum class FontStyle;
+enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+ATELIER_ENUM(FontStyle)
+
+// A glyph's bitmap at one size, as a glyph cache keeps it. Sizes go in quarter pixels, so near sizes
+// share their bitmaps.
+struct GlyphKey {
+  int face = -1;  // FontSet::faceIndex
+  int glyph = 0;
+  int quarterPixels = 0;
+  static GlyphKey At(int face, int glyph, float pixelsPerEm);
+  float pixelsPerEm() const { return static_cast<float>(quarterPixels) / 4.0f; }
+  bool operator==(const GlyphKey&) const = default;
+};
+
+// Where a glyph's bitmap lands: its top-left corner from the pen position in pixels (y down), and
+// its size. Empty for a glyph with nothing to draw (a space).
+struct GlyphBox {
+  int xOffset = 0, yOffset = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class Font {
  public:
@@ -36,6 +58,9 @@ class Font {
   float Advance(int glyph) const;  // ems
   float Kern(int left, int right) const;  // ems
 
+  // The box of a glyph's bitmap at a size in quarter pixels (GlyphKey), looked up once per glyph
+  // and size.
+  const GlyphBox& Box(int glyph, int quarterPixels) const;
   // Coverage bitmap (one byte a pixel, top row first) of a glyph at `pixelsPerEm`, with the offset
   // of its top-left corner from the pen position in pixels (y down). False for an empty glyph.
   bool Rasterize(int glyph, float pixelsPerEm, std::vector<std::uint8_t>* bitmap, int* width, int* height,
@@ -47,6 +72,7 @@ class Font {
   std::unique_ptr<stbtt_fontinfo> info_;
   float unitsToEm_ = 0;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  mutable std::unordered_map<std::uint64_t, GlyphBox> boxes_;  // by size and glyph
 };
 
 // The faces of the four font styles. Italic faces are not in the base font package: a missing face
@@ -61,8 +87,12 @@ class FontSet {
   const Font& face(FontStyle style) const;
   // 0..3: regular, bold, italic, bold italic (the face that is really used).
   int faceIndex(FontStyle style) const;
+  // The face of an index faceIndex gave.
+  const Font& faceAt(int faceIndex) const;
   // Drawn with a synthetic slant (no oblique face on disk).
   bool slanted(FontStyle style) const;
+  // The slant of a synthetic italic: x shift per pixel above the baseline.
+  static constexpr float kSlant = 0.2f;
 
  private:
   std::unique_ptr<Font> faces_[4];
@@ -103,9 +133,5 @@ Vector2 Measure(const Font& font, const std::string& utf8, float fontSize, float
 // Decodes one code point at `i` and moves past it; invalid bytes read as U+FFFD.
 int NextCodepoint(const std::string& utf8, size_t* i);
 }  // namespace TextLayout
-
-// Installs the font's metrics as the current engine's UI text measurer; false (estimates stay)
-// without the font.
-bool InstallTextMeasurer();
 
 }  // namespace engine

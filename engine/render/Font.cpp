@@ -1,6 +1,8 @@
-#include "engine/render/gl/Font.h"
+// The game font, its glyph boxes and the text layout (engine/render/Font.h).
+#include "engine/render/Font.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -8,10 +10,17 @@
 #include <stb/stb_truetype.h>  // glyph metrics and rasterising (libstb)
 
 #include "engine/core/Log.h"
-#include "engine/ui/TextLabel.h"
-#include "engine/ui/UISystem.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
+
+ATELIER_REFLECT_ENUM(FontStyle) {
+  e.Value("Normal", FontStyle::Normal).Value("Bold", FontStyle::Bold).Value("Italic", FontStyle::Italic).Value("BoldAndItalic", FontStyle::BoldAndItalic);
+}
+
+GlyphKey GlyphKey::At(int face, int glyph, float pixelsPerEm) {
+  return {face, glyph, static_cast<int>(std::clamp(std::lround(pixelsPerEm * 4.0f), 1L, 4096L))};
+}
 
 // ---------------------------------------------------------------- Font
 
@@ -52,13 +61,32 @@ float Font::Kern(int left, int right) const {
   return static_cast<float>(stbtt_GetGlyphKernAdvance(info_.get(), left, right)) * unitsToEm_;
 }
 
+namespace {
+GlyphBox BitmapBox(const stbtt_fontinfo* info, int glyph, float scale) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+const GlyphBox& Font::Box(int glyph, int quarterPixels) const {
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(quarterPixels)) << 32) |
+                            static_cast<std::uint32_t>(glyph);
+  auto it = boxes_.find(key);
+  if (it == boxes_.end()) {
+    // The scale Rasterize uses at that size, to the last bit: the box is the bitmap's.
+    const float scale = unitsToEm_ * (static_cast<float>(quarterPixels) / 4.0f);
+    it = boxes_.emplace(key, BitmapBox(info_.get(), glyph, scale)).first;
+  }
+  return it->second;
+}
+
 bool Font::Rasterize(int glyph, float pixelsPerEm, std::vector<std::uint8_t>* bitmap, int* width, int* height,
                      int* xOffset, int* yOffset) const {
   float scale = unitsToEm_ * pixelsPerEm;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(info_.get(), glyph, scale, scale, &x0, &y0, &x1, &y1);
-  int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return false;
+  const GlyphBox box = BitmapBox(info_.get(), glyph, scale);
+  const int x0 = box.xOffset, y0 = box.yOffset, w = box.width, h = box.height;
+  if (box.empty()) return false;
   bitmap->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   stbtt_MakeGlyphBitmap(info_.get(), bitmap->data(), w, h, w, scale, scale, glyph);
   *width = w;
@@ -110,6 +138,10 @@ const FontSet* FontSet::Default() {
 
 int FontSet::faceIndex(FontStyle style) const { return use_[StyleIndex(style)]; }
 const Font& FontSet::face(FontStyle style) const { return *faces_[faceIndex(style)]; }
+const Font& FontSet::faceAt(int index) const {
+  assert(index >= 0 && index < 4 && faces_[index] && "FontSet::faceAt takes an index from faceIndex()");
+  return *faces_[index];
+}
 bool FontSet::slanted(FontStyle style) const { return slant_[StyleIndex(style)]; }
 
 // ---------------------------------------------------------------- layout
@@ -212,16 +244,5 @@ Vector2 Measure(const Font& font, const std::string& utf8, float fontSize, float
 }
 
 }  // namespace TextLayout
-
-bool InstallTextMeasurer() {
-  const FontSet* fonts = FontSet::Default();
-  if (!fonts) return false;
-  UISystem::SetTextMeasurer([fonts](const TextLabel& label, float maxWidth) {
-    if (label.text().empty()) return Vector2{0, 0};
-    return TextLayout::Measure(fonts->face(label.fontStyle()), label.text(), label.fontSize(), label.lineSpacing(),
-                               maxWidth);
-  });
-  return true;
-}
 
 }  // namespace engine
