@@ -158,6 +158,8 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       }
       if (hooks.finish) hooks.finish(ctx);
       exitCode = ctx.exitCode;
+      // A script tap that found no object (or several) stopped the run; the log names the step.
+      if (!InputEvents::scriptError().empty() && exitCode == ExitCode::kSuccess) exitCode = ExitCode::kPlayFailed;
       // A headless run always leaves its last frame behind (in the data directory unless told).
       std::string shot = cmd.screenshot;
       if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");

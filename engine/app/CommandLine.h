@@ -12,7 +12,9 @@ namespace ExitCode {
 constexpr int kSuccess = 0;
 constexpr int kCannotRun = 1;       // the data folder, the content folder, a report, log or screenshot file
 constexpr int kBadArguments = 2;    // printed with the usage
-constexpr int kInvalidContent = 3;  // printed with every content error; also a stuck autoplay bot
+constexpr int kInvalidContent = 3;  // printed with every content error
+// The run did not play as asked: a stuck autoplay bot, a script tap on a missing or ambiguous object.
+constexpr int kPlayFailed = 3;
 }  // namespace ExitCode
 
 // How headless ad requests end (--ads).

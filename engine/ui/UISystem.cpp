@@ -21,6 +21,7 @@ namespace internal {
 UIModule::UIModule() {
   // Input must run first in the input phase: created before us, it is stepped before us.
   GetInput();
+  InputEvents::SetTapTargetResolver(&UISystem::FindTapTarget);
 }
 
 void UIModule::OnPhase(FramePhase phase) {
