@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdMediation.h"  // Required for: AdsPolicy
+
 namespace engine {
 
 namespace ExitCode {
@@ -17,8 +19,7 @@ constexpr int kInvalidContent = 3;  // printed with every content error
 constexpr int kPlayFailed = 3;
 }  // namespace ExitCode
 
-// How headless ad requests end (--ads).
-enum class AdsPolicy { Complete, Skip, Unavailable, Fail };
+// How ads end (--ads): AdsPolicy of the ad mediation.
 const char* AdsPolicyName(AdsPolicy policy);
 
 struct RemoteOverride {

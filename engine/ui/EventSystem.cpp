@@ -97,7 +97,12 @@ void UIModule::ProcessPointers() {
   InputModule& in = GetInput();
   std::vector<RawPointer> raw;
   for (const auto& c : in.fingers) raw.push_back({c.id, c.position, c.began, c.ended || c.canceled, c.held});
-  if (in.mouse.used) raw.push_back({-1, in.mouse.position, in.mouse.down[0], in.mouse.up[0], in.mouse.held[0]});
+  // The window sends its left button as finger 0 too: while fingers are there, the mouse only
+  // hovers, or every click would count twice.
+  const bool mousePresses = in.fingers.empty();
+  if (in.mouse.used)
+    raw.push_back({-1, in.mouse.position, mousePresses && in.mouse.down[0], mousePresses && in.mouse.up[0],
+                   mousePresses && in.mouse.held[0]});
 
   float now = Time::unscaledTime();
 
