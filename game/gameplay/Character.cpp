@@ -35,6 +35,7 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/HapticManager.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -310,7 +311,7 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
   _updating = true;
   // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
   return true;
 }
 
@@ -328,7 +329,7 @@ void Character::EndAdjustModification() {
   if (_waiting || !_updating) return;
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) {
     cloth->EndModification();
-    // WAITS FOR HapticManager: the modification-end haptic plays here.
+    HapticManager::PlayModificationEndHaptic();
   }
 }
 
@@ -447,7 +448,7 @@ void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color
   if (fromPreselection) return;
   // WAITS FOR CustomGameView: its texture onboarding is closed here.
   PlayReactAnimation();
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
 }
 
 namespace {
@@ -549,7 +550,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
   // WAITS FOR CustomGameView: its texture onboarding is closed here.
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
   PlayReactAnimation();
 }
 
