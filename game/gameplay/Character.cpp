@@ -35,6 +35,7 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/CustomAds.h"
 #include "game/services/HapticManager.h"
 
 using engine::Animator;
@@ -621,8 +622,13 @@ void Character::LaunchEnding() {
 }
 
 void Character::DoLaunchEnding() {
-  // The ads never show an interstitial before the win screen (HasISBeforeWinScreen is false), so
-  // the ending goes on at once; with one, PrepareEndCapture and FinalLaunchEnding 0.1 s later.
+  // With an interstitial before the win screen, the capture waits 0.1 s after it.
+  CustomAds* ads = CustomAds::Instance();
+  if (ads && ads->HasISBeforeWinScreen()) {
+    if (CustomGameManager* game = Game()) game->PrepareEndCapture();
+    Invoke("FinalLaunchEnding", 0.1f);
+    return;
+  }
   FinalLaunchEnding();
 }
 
