@@ -255,10 +255,14 @@ void CustomAds::Start() {
 void CustomAds::DoRequestReview() { StartRoutine(RequestReviewRoutine()); }
 void CustomAds::DoLaunchReview() { StartRoutine(LaunchReviewRoutine()); }
 
+// Review operations are awaited through a plain pointer (the routine's own handle keeps the
+// operation alive): this compiler destroys what a lambda captured inside a co_await expression
+// once too often, which a shared handle does not survive.
 engine::Routine CustomAds::RequestReviewRoutine() {
   engine::Log::Info("Request review");
   std::shared_ptr<const engine::ReviewOperation> request = engine::StoreReview::RequestReviewInfo();
-  co_await engine::Until([request] { return request->isDone; });
+  const engine::ReviewOperation* waited = request.get();
+  co_await engine::Until([waited] { return waited->isDone; });
   if (!request->error.empty()) {
     engine::Log::Error("CustomAds DoRequestView : " + request->error);
     co_return;
@@ -267,17 +271,21 @@ engine::Routine CustomAds::RequestReviewRoutine() {
 }
 
 engine::Routine CustomAds::LaunchReviewRoutine() {
+  std::shared_ptr<const engine::ReviewOperation> request, launch;
+  const engine::ReviewOperation* waited = nullptr;
   if (!_reviewInfo) {
-    std::shared_ptr<const engine::ReviewOperation> request = engine::StoreReview::RequestReviewInfo();
-    co_await engine::Until([request] { return request->isDone; });
+    request = engine::StoreReview::RequestReviewInfo();
+    waited = request.get();
+    co_await engine::Until([waited] { return waited->isDone; });
     if (!request->error.empty()) {
       engine::Log::Error("CustomAds DoLaunchReview request : " + request->error);
       co_return;
     }
     _reviewInfo = request->info;
   }
-  std::shared_ptr<const engine::ReviewOperation> launch = engine::StoreReview::LaunchReview(*_reviewInfo);
-  co_await engine::Until([launch] { return launch->isDone; });
+  launch = engine::StoreReview::LaunchReview(*_reviewInfo);
+  waited = launch.get();
+  co_await engine::Until([waited] { return waited->isDone; });
   _reviewInfo.reset();
   if (!launch->error.empty()) engine::Log::Error("CustomAds DoLaunchReview launch : " + launch->error);
 }
