@@ -14,7 +14,9 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Validate.h"
@@ -123,6 +125,11 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     if (!frontEnd) frontEnd = OpenHeadless(view);
     // Headless, nobody watches the frames: only the last one is drawn, to be written out.
     if (ctx.headless) Rendering::SetAutoRender(false);
+    // Ads and the review prompt: on screen in the window, where the player ends them unless --ads
+    // says how; headless, the policy (complete by default) ends them unseen.
+    AdMediation::SetOverlayEnabled(!ctx.headless);
+    AdMediation::SetPolicy(ctx.headless ? cmd.ads.value_or(AdsPolicy::Complete) : cmd.ads);
+    StoreReview::SetModalEnabled(!ctx.headless);
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
@@ -158,6 +165,8 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       }
       if (hooks.finish) hooks.finish(ctx);
       exitCode = ctx.exitCode;
+      // A script tap that found no object (or several) stopped the run; the log names the step.
+      if (!InputEvents::scriptError().empty() && exitCode == ExitCode::kSuccess) exitCode = ExitCode::kPlayFailed;
       // A headless run always leaves its last frame behind (in the data directory unless told).
       std::string shot = cmd.screenshot;
       if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");

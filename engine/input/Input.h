@@ -82,6 +82,12 @@ bool anyKeyDown();
 // Text typed this frame (UTF-8); "\b" is a backspace and "\n" a return.
 const std::string& inputString();
 
+// While blocked (an overlay of the platform, such as an ad, covers the game), game code reads no
+// touches, mouse buttons, scroll, keys or text; the UI event system still sees the pointers, so the
+// overlay's own controls work.
+bool gameInputBlocked();
+void SetGameInputBlocked(bool blocked);
+
 bool simulateMouseWithTouches();
 void SetSimulateMouseWithTouches(bool on);
 bool simulateTouchFromMouse();

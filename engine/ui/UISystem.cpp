@@ -24,6 +24,7 @@ UIModule::UIModule() {
   // Input must run first in the input phase: created before us, it is stepped before us.
   Input::Attach();
   Rendering::AddFrameSource(this);
+  InputEvents::SetTapTargetResolver(&UISystem::FindTapTarget);
 }
 
 void UIModule::OnShutdown() { Rendering::RemoveFrameSource(this); }

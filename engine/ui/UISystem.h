@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputEvents.h"  // Required for: InputEvents::TapTarget
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -38,6 +39,12 @@ void UpdateCanvases();
 // Every active, enabled graphic under a canvas, in drawing order (canvas sorting order, then
 // hierarchy order).
 std::vector<UIDrawItem> BuildDrawList();
+
+// The one active UI object (a rect transform under a canvas) of that name, or of that path from a
+// canvas object ("Canvas/Menu/ShopButton"), and the centre of its screen rectangle: the input
+// scripts' tap steps (installed as their resolver when the UI state is made). Not found when no
+// object matches or more than one does; the problem lists the matches by their paths.
+InputEvents::TapTarget FindTapTarget(const std::string& nameOrPath);
 
 // Text extent in canvas units: width of the longest line and height of all lines, wrapping at
 // maxWidth (no wrapping when negative). InstallFontMeasurer puts the game font's measure in; until

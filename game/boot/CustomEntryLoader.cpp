@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/remote/ABTests.h"
 #include "game/boot/LevelPipelineScriptable.h"
+#include "game/services/CustomAds.h"
 
 ATELIER_REFLECT(CustomEntryLoader) {
   b.Field("_gauge", &CustomEntryLoader::_gauge)
@@ -53,9 +54,10 @@ void CustomEntryLoader::Start() {
   engine::PublisherSdk::Initialize();
 }
 
-void CustomEntryLoader::OnCorvaneLoadedEvent([[maybe_unused]] bool success, [[maybe_unused]] int errorCode) {
-  // WAITS FOR CustomAds: `success` becomes CustomAds.AreAdsActive here; a failed SDK start leaves the
-  // game without banner and rewarded videos, and the boot still goes on at the ready notification.
+void CustomEntryLoader::OnCorvaneLoadedEvent(bool success, [[maybe_unused]] int errorCode) {
+  // A failed SDK start leaves the game without banner and rewarded-video buttons; the boot still
+  // goes on at the ready notification.
+  CustomAds::AreAdsActive = success;
 }
 
 void CustomEntryLoader::OnCorvaneReadyEvent() { DoLoad(); }

@@ -35,6 +35,8 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/CustomAds.h"
+#include "game/services/HapticManager.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -310,7 +312,7 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
   _updating = true;
   // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
   return true;
 }
 
@@ -328,7 +330,7 @@ void Character::EndAdjustModification() {
   if (_waiting || !_updating) return;
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) {
     cloth->EndModification();
-    // WAITS FOR HapticManager: the modification-end haptic plays here.
+    HapticManager::PlayModificationEndHaptic();
   }
 }
 
@@ -447,7 +449,7 @@ void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color
   if (fromPreselection) return;
   // WAITS FOR CustomGameView: its texture onboarding is closed here.
   PlayReactAnimation();
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
 }
 
 namespace {
@@ -549,7 +551,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
   // WAITS FOR CustomGameView: its texture onboarding is closed here.
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
   PlayReactAnimation();
 }
 
@@ -620,8 +622,13 @@ void Character::LaunchEnding() {
 }
 
 void Character::DoLaunchEnding() {
-  // The ads never show an interstitial before the win screen (HasISBeforeWinScreen is false), so
-  // the ending goes on at once; with one, PrepareEndCapture and FinalLaunchEnding 0.1 s later.
+  // With an interstitial before the win screen, the capture waits 0.1 s after it.
+  CustomAds* ads = CustomAds::Instance();
+  if (ads && ads->HasISBeforeWinScreen()) {
+    if (CustomGameManager* game = Game()) game->PrepareEndCapture();
+    Invoke("FinalLaunchEnding", 0.1f);
+    return;
+  }
   FinalLaunchEnding();
 }
 

@@ -19,6 +19,7 @@
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/HapticManager.h"
 
 using engine::Vector3;
 
@@ -60,7 +61,7 @@ void Character::HandleNextResize() {
 
 void Character::StartResizeModification() {
   // WAITS FOR CustomGameView: the resize onboarding is closed here.
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
 }
 
 void Character::UpdateClothSize(float percent) {
@@ -141,7 +142,7 @@ void Character::StartSmoothModification() {
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Play();
   // WAITS FOR CustomGameView: the smooth onboarding is closed here.
   if (engine::GameObject* iron = _iron.get()) _ironTarget = iron->transform()->position();
-  // WAITS FOR HapticManager: the modification haptic plays here.
+  HapticManager::PlayModificationHaptic();
 }
 
 Vector3 Character::HandleToolLimits(Vector3 position) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/AnimatorNames.h"
+#include "game/services/HapticManager.h"
 
 using engine::Vector3;
 
@@ -61,25 +62,25 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
     fx->Clear();
     fx->Play();
   }
-  // WAITS FOR HapticManager: the perfect haptic plays here.
+  HapticManager::PlayPerfectHaptic();
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {
   Rate("Good", position, AnimatorNames::kGood);
-  // WAITS FOR HapticManager: the good haptic plays here.
+  HapticManager::PlayGoodHaptic();
 }
 
 void ModificationStatus::ShowAlmost(Vector3 position) {
   Rate("Almost", position, AnimatorNames::kGood);
-  // WAITS FOR HapticManager: the good haptic plays here.
+  HapticManager::PlayGoodHaptic();
 }
 
 void ModificationStatus::ShowTooFar(Vector3 position) {
   Rate("Too Far", position, AnimatorNames::kTooFar);
-  // WAITS FOR HapticManager: the too-far haptic plays here.
+  HapticManager::PlayTooFarHaptic();
 }
 
 void ModificationStatus::ShowWrongColor(Vector3 position) {
   Rate("Wrong Color", position, AnimatorNames::kTooFar);
-  // WAITS FOR HapticManager: the too-far haptic plays here.
+  HapticManager::PlayTooFarHaptic();
 }

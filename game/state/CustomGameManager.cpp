@@ -1,6 +1,7 @@
 #include "game/state/CustomGameManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/data/SettingsStore.h"
@@ -59,12 +60,18 @@ engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
 void CustomGameManager::StartLevel() {
   GameManager::StartLevel();
   if (Character* character = engine::FindObjectOfType<Character>()) character->StartLevel();
-  // WAITS FOR CustomAds: the store review is prepared at level indices 1 and 4 (never on a replay),
-  // then an interstitial is preloaded.
+  CustomAds* ads = CustomAds::Instance();
+  if (!ads) return;
+  // The store review is prepared on the second and fifth levels, launched at their end.
+  if (!isReplayingLevel && (CurrentLevel() == 1 || CurrentLevel() == 4)) {
+    ads->DoRequestReview();
+    _isRatingAvailable = true;
+  }
+  ads->LoadInterstitial();
 }
 
 void CustomGameManager::HandleRealLevelStart() {
-  // WAITS FOR CustomAds: the ads preload an interstitial here.
+  if (CustomAds* ads = CustomAds::Instance()) ads->LoadInterstitial();
 }
 
 void CustomGameManager::UnlockGame() { isGameOn = true; }
@@ -81,7 +88,11 @@ void CustomGameManager::DoEndLevel() {
 }
 
 void CustomGameManager::FinishEndLevel() {
-  // WAITS FOR CustomAds: the store review prepared at StartLevel is launched here (never on a replay).
+  CustomAds* ads = CustomAds::Instance();
+  if (ads && !isReplayingLevel && _isRatingAvailable) {
+    ads->DoLaunchReview();
+    _isRatingAvailable = false;
+  }
   if (isReplayingLevel) SettingsKeys::kReplayedLevels.Set(SettingsKeys::kReplayedLevels.Get() + 1);
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
@@ -131,10 +142,48 @@ std::optional<int> CustomGameManager::InterstitialDelayFor(InterstitialMoment mo
   return std::nullopt;
 }
 
-// WAITS FOR CustomAds: each of these asks the ads for InterstitialRequest(moment); until then no
-// interstitial is shown.
-bool CustomGameManager::PrepareEndCapture() { return false; }
-bool CustomGameManager::LaunchNextLevel() { return false; }
-void CustomGameManager::OnAccessorySwitched() {}
-void CustomGameManager::OnGameplayEnd() {}
-void CustomGameManager::OnValidatedSelection() {}
+bool CustomGameManager::ShowInterstitialAt(InterstitialMoment moment) {
+  const std::optional<int> delay = InterstitialRequest(moment);
+  CustomAds* ads = CustomAds::Instance();
+  return delay && ads && ads->ShowInterstitial(*delay);
+}
+
+bool CustomGameManager::PrepareEndCapture() { return ShowInterstitialAt(InterstitialMoment::BeforeEndCapture); }
+bool CustomGameManager::LaunchNextLevel() { return ShowInterstitialAt(InterstitialMoment::SuccessContinue); }
+void CustomGameManager::OnAccessorySwitched() { ShowInterstitialAt(InterstitialMoment::ItemGroupSwitched); }
+void CustomGameManager::OnGameplayEnd() { ShowInterstitialAt(InterstitialMoment::GameplayStepEnded); }
+void CustomGameManager::OnValidatedSelection() { ShowInterstitialAt(InterstitialMoment::SelectionValidated); }
+
+// ---------------------------------------------------------------- rewarded videos
+
+bool CustomGameManager::AskRV(CustomAds::RVType type, const char* operation) {
+  CustomAds* ads = CustomAds::Instance();
+  if (!ads) {
+    engine::Log::Error(std::string("CustomGameManager.") + operation +
+                       ": the level scene has no CustomAds (add the Ads object of the level spine prefab)");
+    return false;
+  }
+  return ads->ShowRV(type);
+}
+
+bool CustomGameManager::AskExtraReward() { return AskRV(CustomAds::RVType::SUCCESS, "AskExtraReward"); }
+bool CustomGameManager::AskExtraMoneyFromCurrency() {
+  return AskRV(CustomAds::RVType::PLUS_EXTRA_MONEY, "AskExtraMoneyFromCurrency");
+}
+bool CustomGameManager::AskExtraMoneyFromShop() {
+  return AskRV(CustomAds::RVType::SHOP_EXTRA_MONEY, "AskExtraMoneyFromShop");
+}
+bool CustomGameManager::AskExtraMoneyFromInGameShop() {
+  return AskRV(CustomAds::RVType::INGAME_SHOP_EXTRA_MONEY, "AskExtraMoneyFromInGameShop");
+}
+bool CustomGameManager::AskGift() { return AskRV(CustomAds::RVType::GIFT, "AskGift"); }
+bool CustomGameManager::AskFreeItemFromShop() {
+  return AskRV(CustomAds::RVType::SHOP_FREE_ACCESSORY, "AskFreeItemFromShop");
+}
+bool CustomGameManager::AskFreeItemFromInGameShop() {
+  return AskRV(CustomAds::RVType::INGAME_SHOP_FREE_ACCESSORY, "AskFreeItemFromInGameShop");
+}
+bool CustomGameManager::AskFreePoseFromInGame() {
+  return AskRV(CustomAds::RVType::INGAME_FREE_POSE, "AskFreePoseFromInGame");
+}
+bool CustomGameManager::AskFreeAvatar() { return AskRV(CustomAds::RVType::FREE_AVATAR, "AskFreeAvatar"); }

@@ -9,8 +9,9 @@
 //   isGameEnding      end-of-level camera move done → next level scene starts
 //   isReplayingLevel  StartSelectedLevel → success screen continue of the replayed level
 //
-// The coin purchases, the rewarded-video entry points and the ad calls join this class with the
-// inventory and the ads.
+// The rewarded-video entry points ask the scene's CustomAds for a video of their type; the grant
+// comes later through CustomAds::OnRewardValidated. The coin purchases join this class with the
+// inventory.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialMoment.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/services/CustomAds.h"
 
 class Player;
 
@@ -72,6 +74,17 @@ class CustomGameManager : public GameManager {
   // caller has checked that the player can pay.
   void SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId);
 
+  // Rewarded videos; each returns whether a video is shown (false when none is available).
+  bool AskExtraReward();
+  bool AskExtraMoneyFromCurrency();
+  bool AskExtraMoneyFromShop();
+  bool AskExtraMoneyFromInGameShop();
+  bool AskGift();
+  bool AskFreeItemFromShop();
+  bool AskFreeItemFromInGameShop();
+  bool AskFreePoseFromInGame();
+  bool AskFreeAvatar();
+
   // Interstitial moments; each returns whether an interstitial was shown.
   bool PrepareEndCapture();
   bool LaunchNextLevel();
@@ -96,6 +109,8 @@ class CustomGameManager : public GameManager {
 
  private:
   engine::Routine EnterGameAtEndOfFrame();
+  bool AskRV(CustomAds::RVType type, const char* operation);
+  bool ShowInterstitialAt(InterstitialMoment moment);
 
   engine::Ref<Player> _player;
   engine::Ref<EnvironmentView> _environment;

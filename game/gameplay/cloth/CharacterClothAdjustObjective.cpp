@@ -19,6 +19,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "game/gameplay/AnimatorNames.h"
+#include "game/services/HapticManager.h"
 
 using engine::Color;
 using engine::SkinnedMeshRenderer;
@@ -331,7 +332,7 @@ void CharacterClothAdjustObjective::UpdateBlend(Vector3 worldPoint) {
       _isPerfect = true;
       if (engine::SpriteRenderer* ring = _anchor.get()) ring->SetColor(kPerfectRingColor);
       if (engine::SpriteRenderer* target = _anchorTarget.get()) target->SetColor(kPerfectTargetColor);
-      // The perfect-step haptic plays here once the haptics manager exists.
+      HapticManager::PlayPerfectStepHaptic();
     }
   } else {
     OnAnyObjectiveUpdated.Invoke(S + (E - S) * (_currentBlend / 100.0f));

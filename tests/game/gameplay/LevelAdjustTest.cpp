@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ContentDir.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "game/persistent/SettingsKeys.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -84,7 +86,57 @@ struct FirstLevel {
   CharacterClothAdjust* cloth = nullptr;
 };
 
+// Loads the level, enters GAME and waits for the first garment, its camera settled.
+CharacterClothAdjustObjective* StartFirstGarment(FirstLevel& l) {
+  l.character = engine::FindObjectOfType<Character>();
+  l.player = engine::FindObjectOfType<Player>();
+  l.status = l.character ? l.character->_status.get() : nullptr;
+  if (!l.player || !l.status) return nullptr;
+  engine::FindObjectOfType<GlobalStateManager>()->ChangeGameState(BaseTemplate::Utils::GameState::GAME);
+  if (!l.Until(
+          [&] {
+            l.cloth = engine::FindObjectOfType<CharacterClothAdjust>();
+            return CustomGameManager::isGameOn && l.character->isAvailable() && l.cloth && l.cloth->active();
+          },
+          10.0f))
+    return nullptr;
+  l.world.Seconds(1.5f);
+  return l.cloth->objectives().front().get();
+}
+
 }  // namespace
+
+TEST(LevelAdjust, TheAdjustTouchesAndRatingsPlayTheirHaptics) {
+  using engine::HapticPattern;
+  using Patterns = std::vector<HapticPattern>;
+  auto played = [] {
+    Patterns out;
+    for (const engine::HapticPlay& p : engine::Haptics::Played()) out.push_back(p.pattern);
+    engine::Haptics::ClearPlayed();
+    return out;
+  };
+  for (bool on : {true, false}) {
+    FirstLevel l;
+    ASSERT_TRUE(l.loaded) << l.world.log().Dump();
+    SettingsKeys::kHaptics.Set(on ? 1 : 0);
+    CharacterClothAdjustObjective* first = StartFirstGarment(l);
+    ASSERT_NE(first, nullptr);
+    played();
+    // Press (modification); at the release the "Almost" rating (warning), then the end of the touch.
+    ASSERT_TRUE(l.Drag(first, [&] { return first->currentBlend() >= 60 && !first->isPerfect(); }));
+    l.world.Frame();
+    ASSERT_EQ(l.status->text(), "Almost");
+    EXPECT_EQ(played(), on ? (Patterns{HapticPattern::SoftImpact, HapticPattern::Warning, HapticPattern::SoftImpact})
+                           : Patterns{});
+    // Onto the target: press, the perfect step as it snaps on, release, "Perfect" (success).
+    ASSERT_TRUE(l.Drag(first, [&] { return first->isPerfect(); }));
+    l.world.Seconds(0.5f);
+    ASSERT_EQ(l.status->text(), "Perfect");
+    EXPECT_EQ(played(), on ? (Patterns{HapticPattern::SoftImpact, HapticPattern::SoftImpact, HapticPattern::SoftImpact,
+                                       HapticPattern::Success})
+                           : Patterns{});
+  }
+}
 
 TEST(LevelAdjust, ShortOfTheTargetIsAlmostPastItTooFarAndOnItPerfect) {
   FirstLevel l;
