@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/economy/InventoryManager.h"
 #include "game/economy/ShopView.h"
 #include "game/gameplay/CharacterAvatar.h"
@@ -146,6 +147,35 @@ TEST_F(ShopContent, ClosingAfterShoesPutsTheCharacterBackOnTheFloor) {
   shop->GoHome();
   EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(0), feet);
   EXPECT_EQ(inventory->_avatar->transform()->position(), standing);
+}
+
+TEST_F(ShopContent, TheRowsScrollWithADragAndTheMouseWheelWithoutBuyingAnything) {
+  Tap(Find("ShopButton"));
+  w.Frames(2);
+  engine::ScrollRect* hats = shop->_shopScrollViews[0].get();
+  auto* view = dynamic_cast<engine::RectTransform*>(hats->transform());
+  ASSERT_GT(hats->content()->rect().width, view->rect().width) << "the first tab's row does not scroll";
+  EXPECT_NEAR(hats->horizontalNormalizedPosition(), 0, 1e-3f);
+  const engine::Rect area = view->screenRect();
+  const engine::Vector2 from(area.x + area.width * 0.8f, area.y + area.height * 0.5f);
+  engine::InputEvents::PointerDown(from, 0);
+  w.Frame();
+  for (int step = 1; step <= 10; ++step) {
+    engine::InputEvents::PointerMove(from - engine::Vector2(area.width * 0.06f * static_cast<float>(step), 0), 0);
+    w.Frame();
+  }
+  engine::InputEvents::PointerUp(0);
+  w.Seconds(1);
+  const float dragged = hats->horizontalNormalizedPosition();
+  EXPECT_GT(dragged, 0.5f);
+  EXPECT_EQ(shop->clickedItem(), nullptr);  // a drag is no tap on a cell
+
+  engine::InputEvents::MouseMove(area.center());
+  w.Frame();
+  engine::InputEvents::Scroll({0, -1});  // the wheel turned towards the player: back towards the start
+  w.Frames(3);
+  EXPECT_LT(hats->horizontalNormalizedPosition(), dragged - 0.05f);
+  EXPECT_EQ(shop->clickedItem(), nullptr);
 }
 
 TEST_F(ShopContent, EveryItemIsWornByAHolderAndPicturedInItsPreviewColours) {
