@@ -23,6 +23,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/economy/CustomCurrencyPanel.h"
 #include "game/state/CustomGameManager.h"
 #include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/AnimatorNames.h"
@@ -115,7 +116,7 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
   // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
-  // WAITS FOR CustomCurrencyPanel: then its popup activity is subscribed.
+  _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
   // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
