@@ -130,6 +130,9 @@ void ShopView::SetShown(bool shown) {
     group->SetAlpha(shown ? 1.0f : 0.0f);
     group->SetInteractable(shown);
     group->SetBlocksRaycasts(shown);
+    // A screen of its own (not the view's object) is switched off while closed: nothing of it is
+    // laid out or drawn.
+    if (group->gameObject() != gameObject()) group->gameObject()->SetActive(shown);
   }
   _opened = shown;
 }
@@ -141,6 +144,7 @@ bool ShopView::FullyShown() const {
 
 void ShopView::Show() {
   if (InventoryManager* inventory = InventoryManager::Instance()) inventory->SetupCharacter();
+  if (engine::CanvasGroup* group = _canvasGroup.get()) group->gameObject()->SetActive(true);
   ClearGrid();
   FillGrid();
   SelectTab(_selectedTab);

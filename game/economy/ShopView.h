@@ -119,7 +119,7 @@ class ShopView : public BaseTemplate::Behaviours::MonoSingleton<ShopView> {
   std::vector<engine::Ref<engine::ScrollRect>> _shopScrollViews;
   std::vector<engine::Ref<engine::RectTransform>> _shopGrids;
   std::vector<engine::Color> _categoryColors;
-  engine::Ref<engine::CanvasGroup> _canvasGroup;
+  engine::Ref<engine::CanvasGroup> _canvasGroup;  // shows the screen; on a child, that child is off while closed
   engine::Ref<engine::Image> _contentHolder;
   engine::Ref<engine::Image> _rvBackground;
   engine::Ref<engine::TextLabel> _rvCoinText;

@@ -98,6 +98,7 @@ TEST_F(ShopContent, TheMenuButtonOpensTheShopAndTheStageWaitsUntilItCloses) {
 
   Tap(Find("Back"));
   EXPECT_FALSE(shop->Opened());
+  EXPECT_FALSE(shop->_canvasGroup->gameObject()->activeInHierarchy());  // a closed shop is not laid out
   EXPECT_EQ(Camera()->position(), cameraAtRest);
   w.Seconds(0.5f);
   EXPECT_TRUE(menu->IsDisplayed());
