@@ -120,10 +120,10 @@ Rgb Shade(Rgb base, Vec3 n, bool shiny) {
   // Two tones with a soft step, like the game's toon shading, and a little fill from below.
   float tone = 0.62f + 0.38f * Smoothstep(0.18f, 0.42f, lambert) + 0.06f * std::max(0.0f, -n.y);
   const Vec3 half = Normalize(light + Vec3{0, 0, -1});
-  const float spec = std::pow(std::max(0.0f, Dot(n, half)), shiny ? 40.0f : 18.0f) * (shiny ? 0.55f : 0.12f);
+  const float glossy = std::pow(std::max(0.0f, Dot(n, half)), shiny ? 40.0f : 18.0f) * (shiny ? 0.55f : 0.12f);
   const float rim = std::pow(1.0f - std::fabs(n.z), 3.0f) * 0.12f;
-  return {std::min(1.0f, base.r * tone + spec + rim), std::min(1.0f, base.g * tone + spec + rim),
-          std::min(1.0f, base.b * tone + spec + rim)};
+  return {std::min(1.0f, base.r * tone + glossy + rim), std::min(1.0f, base.g * tone + glossy + rim),
+          std::min(1.0f, base.b * tone + glossy + rim)};
 }
 
 void Rasterise(const MeshData& mesh, const Icon& icon, View view, std::vector<Pixel>& buffer) {
