@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Reflection.h"
+#include "game/framework/ActiveSwitch.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/state/CustomGameManager.h"
 
@@ -20,11 +21,7 @@ ATELIER_REFLECT(CustomCurrencyPanel) {
       .Method("HideExtraMoneyEarned", &CustomCurrencyPanel::HideExtraMoneyEarned);
 }
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-}  // namespace
+using BaseTemplate::Behaviours::SetActive;
 
 void CustomCurrencyPanel::OnEnable() {
   // WAITS FOR CustomAds: OnRewardValidated is subscribed here; PLUS_EXTRA_MONEY calls OnExtraMoneyRewarded (other types are ignored), and the ads' activation and availability notifications are subscribed without effect.

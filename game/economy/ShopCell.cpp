@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/ui/RectTransform.h"
+#include "game/framework/ActiveSwitch.h"
 #include "game/state/GameManager.h"
 
 ATELIER_REFLECT(ShopCell) {
@@ -19,11 +20,7 @@ ATELIER_REFLECT(ShopCell) {
       .Field("priceText", &ShopCell::priceText);
 }
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-}  // namespace
+using BaseTemplate::Behaviours::SetActive;
 
 std::string ShopCell::PriceText(int32_t price) {
   if (price < kThousandsFrom) return std::to_string(price);

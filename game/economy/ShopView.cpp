@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/economy/InventoryManager.h"
+#include "game/framework/ActiveSwitch.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/persistent/SettingsKeys.h"
 #include "game/state/CustomGameManager.h"
@@ -22,6 +23,7 @@
 #include "game/views/IView.h"
 #include "game/views/UIManager.h"
 
+using BaseTemplate::Behaviours::SetActive;
 using engine::GameObject;
 using engine::Ref;
 
@@ -62,10 +64,6 @@ ATELIER_REFLECT(ShopView) {
 }
 
 namespace {
-
-void SetActive(const Ref<GameObject>& object, bool active) {
-  if (GameObject* o = object.get()) o->SetActive(active);
-}
 
 template <class T>
 T* At(const std::vector<Ref<T>>& list, int index) {
