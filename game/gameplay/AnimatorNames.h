@@ -28,4 +28,9 @@ inline constexpr const char* kPerfect = "perfect";
 inline constexpr const char* kGood = "good";
 inline constexpr const char* kTooFar = "tooFar";
 
+// Bool of a shop tab button (ShopTab): the tab is the one shown.
+inline constexpr const char* kSelected = "selected";
+// Trigger of the coin panel's video button (CurrencyVideoButton): it comes back after a reward.
+inline constexpr const char* kAppear = "appear";
+
 }  // namespace AnimatorNames

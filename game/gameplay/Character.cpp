@@ -23,12 +23,14 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/economy/CustomCurrencyPanel.h"
 #include "game/state/CustomGameManager.h"
 #include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "game/items/AccessoryScriptable.h"
+#include "game/items/AccessoryWearing.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
@@ -116,7 +118,7 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
   // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
-  // WAITS FOR CustomCurrencyPanel: then its popup activity is subscribed.
+  _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
   // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
@@ -452,17 +454,6 @@ void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color
   HapticManager::PlayModificationHaptic();
 }
 
-namespace {
-
-// Every slot of `mesh` gets a fresh copy of the material listed for it (the list has at least as
-// many entries as the mesh has slots).
-void PutFreshCopies(SkinnedMeshRenderer* mesh, const std::vector<Ref<engine::Material>>& materials) {
-  for (int j = 0; j < mesh->materialCount() && j < static_cast<int>(materials.size()); ++j)
-    if (engine::Material* m = materials[static_cast<size_t>(j)].get()) mesh->SetSharedMaterial(j, m->CreateCopy());
-}
-
-}  // namespace
-
 void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, const std::string& groupName,
                                         bool fromPreselection) {
   if (!accessory) return;
@@ -472,41 +463,14 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 1-2. The holder of the accessory under its group's node, or the whole group taken off.
   if (!accessory->parentName.empty()) {
-    for (int i = 0; group && i < group->childCount(); ++i) {
-      engine::Transform* holder = group->GetChild(i);
-      const bool match = holder->gameObject()->name() == accessory->parentName;
-      holder->gameObject()->SetActive(match);
-      if (!match) continue;
-      for (int c = 0; c < holder->childCount(); ++c) holder->GetChild(c)->gameObject()->SetActive(false);
-      for (const std::string& path : accessory->childNames)
-        if (engine::Transform* child = holder->Find(path)) child->gameObject()->SetActive(true);
-      for (const AccessoryMaterial& set : accessory->accessoryMaterials) {
-        engine::Transform* target = set.skinName.empty() ? holder : holder->Find(set.skinName);
-        SkinnedMeshRenderer* mesh = target ? target->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
-        if (!mesh) continue;
-        mesh->gameObject()->SetActive(true);
-        mesh->SetEnabled(true);
-        if (!set.materials.empty()) PutFreshCopies(mesh, set.materials);
-      }
-    }
+    AccessoryWearing::ShowHolder(group, *accessory, nullptr);
   } else if (group) {
     for (int c = 0; c < group->childCount(); ++c) group->GetChild(c)->gameObject()->SetActive(false);
   }
 
   // 3. Body shapes, and the feet of every garment that has them.
-  const std::vector<int>& on = accessory->blendshapeIndexesToActivate;
-  const std::vector<int>& off = accessory->blendshapeIndexesToDeactivate;
-  if (SkinnedMeshRenderer* body = mainRenderer()) {
-    for (int index : on) body->SetBlendShapeWeight(index, 100);
-    for (int index : off) body->SetBlendShapeWeight(index, 0);
-  }
-  if ((!on.empty() || !off.empty()) && _clothAnimator) {
-    for (SkinnedMeshRenderer* mesh : _clothAnimator->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>()) {
-      const engine::Mesh* shared = mesh->sharedMesh();
-      const int feet = shared ? shared->GetBlendShapeIndex(kFeetBlendShapeName) : -1;
-      if (feet >= 0) mesh->SetBlendShapeWeight(feet, on.empty() ? 0.0f : 100.0f);
-    }
-  }
+  AccessoryWearing::SetShapes(mainRenderer(), _clothAnimator ? _clothAnimator->gameObject() : nullptr, *accessory,
+                              nullptr);
 
   // 4-5. Garment meshes of the clothes rig switched on (with their new materials) or off.
   engine::Transform* rig = _clothAnimator ? _clothAnimator->transform() : nullptr;
@@ -530,7 +494,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
     const std::vector<AccessoryMaterial>& sets = accessory->accessoryMaterials;
     if (!sets.empty() && sets.front().skinName == kAccessoryHeadSkin)
       if (CharacterAvatar* a = avatar()) a->SetMakeup(sets.front().texture.get());
-    if (engine::Lower(accessory->name()).find(kShoesAccessoryGroupLowerName) != std::string::npos)
+    if (AccessoryWearing::IsShoes(*accessory))
       transform()->SetPosition(Vector3(0, accessory->extraOffsetY, 0));
   } else if (!none) {
     related->gameObject()->SetActive(true);

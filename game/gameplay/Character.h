@@ -20,6 +20,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
+#include "game/items/AccessoryWearing.h"
 
 namespace engine {
 class Animator;
@@ -47,10 +48,10 @@ class Character : public engine::Component {
   ATELIER_OBJECT(Character, engine::Component)
  public:
   static constexpr const char* kAvatarIndexPrefs = "AvatarIndex";
-  static constexpr const char* kShoesAccessoryGroupLowerName = "shoes";
+  static constexpr const char* kShoesAccessoryGroupLowerName = AccessoryWearing::kShoesLowerName;
   static constexpr const char* kNoneName = "None";
-  static constexpr const char* kAccessoryHeadSkin = "Head";
-  static constexpr const char* kFeetBlendShapeName = "Feets";
+  static constexpr const char* kAccessoryHeadSkin = AccessoryWearing::kHeadSkin;
+  static constexpr const char* kFeetBlendShapeName = AccessoryWearing::kFeetShape;
   static constexpr const char* kBagAccessoryGroupName = "Bags";  // declared for the item panel
   static constexpr float kRaycastDistance = 100.0f;
   static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second

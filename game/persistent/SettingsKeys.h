@@ -108,7 +108,7 @@ extern template struct ComposedKey<std::string>;
         "screens/main menu, capture, photo feed", "the player's nickname")                                            \
   PLAIN(kFeedFirstOpened, int32_t, "FeedFirstOpened", 1, "1", "screens/main menu",                                    \
         "1 until the photo feed has been opened once")                                                                \
-  PLAIN(kShopFirstOpened, int32_t, "ShopFirstOpened", 1, "1", "screens/main menu",                                    \
+  PLAIN(kShopFirstOpened, int32_t, "ShopFirstOpened", 1, "1", "views/MainMenuView",                                   \
         "1 until the shop has been opened once from the main menu")                                                   \
   PLAIN(kAvatarStartFirstOpened, int32_t, "AvatarStartFirstOpened", 1, "1", "screens/main menu",                      \
         "1 until the avatar editor has been opened at the very first start")                                          \
@@ -133,19 +133,19 @@ extern template struct ComposedKey<std::string>;
   PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "screens/success screen",                                              \
         "1 = the success screen's star sound plays; no writer in the game")                                           \
   COMPOSED(kFrameworkCurrency, std::string, "Currency-", "currency id", "", "",                                       \
-           "the currency asset's initial amount", "economy/currencies",                                               \
+           "the currency asset's initial amount", "economy/CurrencyData",                                             \
            "amount of one framework currency, as the JSON of CurrencyAmount")                                         \
-  COMPOSED(kItemUnlocked, int32_t, "", "label", "_unlocked", 0, "0", "economy/inventory",                             \
+  COMPOSED(kItemUnlocked, int32_t, "", "label", "_unlocked", 0, "0", "economy/InventoryManager",                      \
            "1 = item with this label is owned")                                                                       \
   COMPOSED(kItemSelected, std::string, "", "item type", "_selected", "", "empty", "economy/inventory",                \
            "label of the selected item of this type")                                                                 \
-  COMPOSED(kTabExplored, int32_t, "", "tab name", "_explored", 0, "0", "economy/shop",                                \
+  COMPOSED(kTabExplored, int32_t, "", "tab category", "_explored", 0, "0", "economy/ShopView",                        \
            "1 = this shop tab has been opened")                                                                       \
-  PLAIN(kShopOpenedCount, int32_t, "shop_opened_count", 0, "0", "economy/shop", "number of shop openings")            \
-  PLAIN(kShopBuyingCurrencyCount, int32_t, "shop_buying_currency_cout", 0, "0", "economy/shop",                       \
-        "shop items bought with currency")                                                                            \
-  PLAIN(kShopBuyingRvCount, int32_t, "shop_buying_RV_cout", 0, "0", "economy/shop",                                   \
-        "shop items obtained with a rewarded video")                                                                  \
+  PLAIN(kShopOpenedCount, int32_t, "shop_opened_count", 0, "0", "economy/ShopView", "number of shop openings")        \
+  PLAIN(kShopBuyingCurrencyCount, int32_t, "shop_buying_currency_cout", 0, "0", "economy/ShopView",                   \
+        "shop coin items unlocked (bought, or freed by the free-item video)")                                         \
+  PLAIN(kShopBuyingRvCount, int32_t, "shop_buying_RV_cout", 0, "0", "economy/ShopView",                               \
+        "shop video items obtained with their video")                                                                 \
   PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/daily bonus",                                          \
         "seconds field (0 to 59) of the local clock at the last daily-bonus check")                                   \
   PLAIN(kMetaPersistenceData, std::string, "MetaPersistenceData", "", "the persistence asset's default record",       \

@@ -8,6 +8,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/InventoryManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 
@@ -115,12 +116,17 @@ int32_t CustomGameManager::GetLevelReward() { return CurrentLevel() * 10 + 120; 
 
 void CustomGameManager::GiveExtraMoney() { SetCurrency(Currency() + kExtraMoneyAmount); }
 
-void CustomGameManager::SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId) {
-  SetCurrency(Currency() - price);
-  // WAITS FOR InventoryManager: the inventory unlocks the item here.
+// ---------------------------------------------------------------- purchases
+
+void CustomGameManager::BuyItemWithCoin(const ItemObject* item) {
+  if (!item) return;
+  SetCurrency(Currency() - item->price);
+  InventoryManager::UnlockItem(item);
   engine::Analytics::Primary().Resource(engine::ResourceFlow::Sink, kCurrencyEventName,
-                                        static_cast<float>(price), itemType, itemId);
+                                        static_cast<float>(item->price), item->itemType, item->label);
 }
+
+void CustomGameManager::FreeItemWithRV(const ItemObject* item) { InventoryManager::UnlockItem(item); }
 
 // ---------------------------------------------------------------- interstitial moments
 

@@ -9,9 +9,9 @@
 //   isGameEnding      end-of-level camera move done → next level scene starts
 //   isReplayingLevel  StartSelectedLevel → success screen continue of the replayed level
 //
-// The rewarded-video entry points ask the scene's CustomAds for a video of their type; the grant
-// comes later through CustomAds::OnRewardValidated. The coin purchases join this class with the
-// inventory.
+// Coin purchases spend Currency and unlock the item in the inventory. The rewarded-video entry
+// points ask the scene's CustomAds for a video of their type; the grant comes later through
+// CustomAds::OnRewardValidated.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@
 #include "game/persistent/SettingsKeys.h"
 #include "game/services/CustomAds.h"
 
+class ItemObject;
 class Player;
 
 class CustomGameManager : public GameManager {
@@ -70,9 +71,19 @@ class CustomGameManager : public GameManager {
   int32_t GetLevelReward();
   // Currency += kExtraMoneyAmount.
   void GiveExtraMoney();
-  // The currency side of a coin purchase: spends the price and reports the resource sink. The
-  // caller has checked that the player can pay.
-  void SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId);
+  // Coin purchases, one operation under three names (accessory, colour and avatar cells; the
+  // shop; pose cells): Currency -= price, the item unlocked, and a resource sink of "Currency"
+  // with the price, the item's type and label. The caller makes sure beforehand that the player
+  // can pay; nothing clamps.
+  void BuyItemWithCoin(const ItemObject* item);
+  void BuyItemWithCoinFromShop(const ItemObject* item) { BuyItemWithCoin(item); }
+  void BuyPoseWithCoin(const ItemObject* item) { BuyItemWithCoin(item); }
+  // Unlocks granted by rewarded videos (their handlers call these): the item only.
+  void FreeItemWithRV(const ItemObject* item);
+  void FreeItemWithRVFromShop(const ItemObject* item) { FreeItemWithRV(item); }
+  void FreeItemWithRVFromInGameShop(const ItemObject* item) { FreeItemWithRV(item); }
+  void BuyItemWithRV(const ItemObject* item) { FreeItemWithRV(item); }
+  void FreePoseWithRVFromInGame(const ItemObject* item) { FreeItemWithRV(item); }
 
   // Rewarded videos; each returns whether a video is shown (false when none is available).
   bool AskExtraReward();

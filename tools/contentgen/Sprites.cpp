@@ -7,8 +7,16 @@
 //   size_gauge.png     the resize gauge's icon: a double-headed arrow over a bar
 //   crumple.png        the crumpled overlays' texture: white cloth with soft creases (opaque; the
 //                      toon material multiplies it by the garment's colour)
-// Pixels are premultiplied nowhere: colour is white (tinted by the renderers), alpha carries the
-// shape, with one pixel of antialiasing.
+// and the interface's:
+//   coin.png           the coin icon: a gold coin with a raised star (in its own colours)
+//   coin_burst.png     a smaller coin with a glint, for the coins that fly in bursts (own colours)
+//   ui_round.png       a rounded square for sliced panels and buttons (border 40 on each side)
+//   ui_frame.png       its outline, for selection frames (border 40)
+//   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
+//   new_badge.png      a red dot with a white "!" (own colours)
+//   ray.png            soft rays around a glow, behind a cell's picture
+// Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
+// carries the shape, with one pixel of antialiasing.
 #include <png.h>  // libpng: the writer
 
 #include <algorithm>
@@ -181,6 +189,116 @@ Rgba Crumple(float x, float y) {
   return {v, v, v, 1};
 }
 
+// A rounded rectangle's distance (negative inside), centred, half sizes hx, hy, corner radius r.
+float RoundRect(float x, float y, float hx, float hy, float r) {
+  float qx = std::fabs(x) - hx + r, qy = std::fabs(y) - hy + r;
+  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+Rgba Mix(Rgba a, Rgba b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
+
+// A five-pointed star's distance (negative inside) of outer radius r.
+float Star(float x, float y, float r) {
+  const float a = std::atan2(x, y);
+  const float sector = 2 * kPi / 5;
+  const float m = std::fmod(a + kPi + sector * 0.5f, sector) - sector * 0.5f;  // angle within a point
+  const float d = std::hypot(x, y);
+  const float inner = r * 0.45f;
+  // Between a point (at m = 0) and the notch (at m = sector / 2) the radius falls linearly.
+  const float edge = Lerp(r, inner, std::fabs(m) / (sector * 0.5f));
+  return (d - edge) * 0.8f;
+}
+
+Rgba CoinFace(float x, float y, float radius) {
+  const Rgba gold{0.98f, 0.78f, 0.22f, 1}, light{1.0f, 0.92f, 0.55f, 1}, dark{0.78f, 0.5f, 0.08f, 1};
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {dark.r, dark.g, dark.b, Cover(r - radius)});
+  // The face, lit from the upper left.
+  const float lit = Clamp01(0.5f + (y - x) / (radius * 2.4f));
+  Rgba face = Mix(gold, light, lit * 0.6f);
+  face.a = Cover(r - radius * 0.84f);
+  Over(c, face);
+  Rgba star = Mix(dark, gold, 0.35f);
+  star.a = Cover(Star(x, y + radius * 0.03f, radius * 0.5f));
+  Over(c, star);
+  return c;
+}
+
+Rgba Coin(float x, float y) { return CoinFace(x, y, 58); }
+
+Rgba CoinBurst(float x, float y) {
+  Rgba c = CoinFace(x, y, 26);
+  // A glint at the upper left.
+  const float glint = std::exp(-((x + 9) * (x + 9) + (y - 10) * (y - 10)) / 18.0f);
+  Over(c, {1, 1, 1, 0.8f * glint * c.a});
+  return c;
+}
+
+Rgba UiRound(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 47, 47, 40))}; }
+
+Rgba UiFrame(float x, float y) {
+  const float d = RoundRect(x, y, 47, 47, 40);
+  return {1, 1, 1, Cover(std::max(d, -d - 9))};
+}
+
+// White shape with a soft dark rim, as the world sprites.
+Rgba Pictogram(float d) {
+  Rgba c;
+  Rgba rim = kRim;
+  rim.a = 0.45f * Cover(d - 3);
+  Over(c, rim);
+  Over(c, {1, 1, 1, Cover(d)});
+  return c;
+}
+
+Rgba Lock(float x, float y) {
+  const float body = RoundRect(x, y + 8, 19, 15, 4);
+  const float shackle = std::max(std::fabs(std::hypot(x, y - 9) - 12) - 3.5f, -(y - 9));  // upper half ring
+  const float legs = std::max(std::fabs(std::fabs(x) - 12) - 3.5f, std::max(y - 9, 2 - y));
+  const float keyhole = std::hypot(x, y + 6) - 4;
+  return Pictogram(std::max(std::min({body, shackle, legs}), -keyhole));
+}
+
+Rgba Video(float x, float y) {
+  const float frame = RoundRect(x, y, 26, 19, 6);
+  // A play triangle cut out of the frame.
+  const float tri = std::max({-x - 7, x * 0.5f + std::fabs(y) - 5.5f});
+  return Pictogram(std::max(frame, -tri));
+}
+
+Rgba Check(float x, float y) {
+  const float a = Seg(x, y, -18, 2, -5, -12) - 5.5f;
+  const float b = Seg(x, y, -5, -12, 20, 14) - 5.5f;
+  return Pictogram(std::min(a, b));
+}
+
+Rgba ShopBag(float x, float y) {
+  // A shopping bag and the handle loop above it.
+  const float body = RoundRect(x, y + 14, 40, 38, 8);
+  const float handle = std::max(std::fabs(std::hypot(x, y - 24) - 18) - 5, -(y - 24));
+  return Pictogram(std::min(body, handle));
+}
+
+Rgba NewBadge(float x, float y) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {0.9f, 0.16f, 0.28f, Cover(r - 21)});
+  const float bar = RoundRect(x, y - 4, 3, 9, 3);
+  const float dot = std::hypot(x, y + 11) - 3.2f;
+  Over(c, {1, 1, 1, Cover(std::min(bar, dot))});
+  return c;
+}
+
+Rgba Ray(float x, float y) {
+  const float r = std::hypot(x, y);
+  const float a = std::atan2(y, x);
+  const float rays = 0.5f + 0.5f * std::cos(a * 12);
+  const float fade = Falloff(r, 62);
+  const float glow = std::exp(-r * r / 900.0f);
+  return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
+}
+
 }  // namespace
 
 int WriteSprites(const std::string& dir, std::string* error) {
@@ -191,7 +309,10 @@ int WriteSprites(const std::string& dir, std::string* error) {
   };
   const Entry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
                            {"steam.png", 64, Steam},         {"sparkle.png", 64, Sparkle},   {"size_gauge.png", 128, Gauge},
-                           {"crumple.png", 256, Crumple}};
+                           {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
+                           {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
+                           {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
+                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray}};
   int written = 0;
   for (const Entry& e : entries) {
     if (!WritePng(dir + "/" + e.file, e.size, e.shade, error)) return -1;

@@ -51,6 +51,8 @@ TEST_F(AnimatorNamesContent, EveryParameterIsDeclaredWithItsKindByItsControllers
       {AnimatorNames::kPerfect, Type::Trigger, {"Status"}},
       {AnimatorNames::kGood, Type::Trigger, {"Status"}},
       {AnimatorNames::kTooFar, Type::Trigger, {"Status"}},
+      {AnimatorNames::kSelected, Type::Bool, {"ShopTab"}},
+      {AnimatorNames::kAppear, Type::Trigger, {"CurrencyVideoButton"}},
   };
   for (const Case& c : cases) {
     for (const char* controllerName : c.controllers) {
