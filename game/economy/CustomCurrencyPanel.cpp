@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/gameplay/AnimatorNames.h"
+#include "game/services/CustomAds.h"
 #include "game/state/CustomGameManager.h"
 
 ATELIER_REFLECT(CustomCurrencyPanel) {
@@ -24,12 +25,13 @@ ATELIER_REFLECT(CustomCurrencyPanel) {
 using BaseTemplate::Behaviours::SetActive;
 
 void CustomCurrencyPanel::OnEnable() {
-  // WAITS FOR CustomAds: OnRewardValidated is subscribed here; PLUS_EXTRA_MONEY calls OnExtraMoneyRewarded (other types are ignored), and the ads' activation and availability notifications are subscribed without effect.
+  CustomAds::OnRewardValidated.Add(this, [this](CustomAds::RVType type) {
+    if (type == CustomAds::RVType::PLUS_EXTRA_MONEY) OnExtraMoneyRewarded();
+  });
+  // The activation and availability notifications change nothing here.
 }
 
-void CustomCurrencyPanel::OnDisable() {
-  // WAITS FOR CustomAds: the reward and ad notifications are unsubscribed here.
-}
+void CustomCurrencyPanel::OnDisable() { CustomAds::OnRewardValidated.Remove(this); }
 
 void CustomCurrencyPanel::ShowExtraMoneyPanel() {
   SetActive(_extraMoneyPanel, true);
@@ -42,7 +44,7 @@ void CustomCurrencyPanel::CloseExtraMoneyPanel() {
 }
 
 void CustomCurrencyPanel::AskExtraMoney() {
-  // WAITS FOR CustomAds: the game manager's AskExtraMoneyFromCurrency asks for the PLUS_EXTRA_MONEY video here.
+  if (CustomGameManager* game = dynamic_cast<CustomGameManager*>(GameManager::Instance())) game->AskExtraMoneyFromCurrency();
 }
 
 void CustomCurrencyPanel::OnExtraMoneyRewarded() {

@@ -1,3 +1,4 @@
+#include "game/services/CustomAds.h"
 #include "game/economy/ShopCell.h"
 
 #include "engine/core/Reflection.h"
@@ -27,10 +28,7 @@ std::string ShopCell::PriceText(int32_t price) {
   return std::to_string(price / 1000) + "K";
 }
 
-bool ShopCell::VideosOffered() {
-  // WAITS FOR CustomAds: true when CustomAds.AreAdsActive and CustomAds.AreRewardedVideoAvailable.
-  return false;
-}
+bool ShopCell::VideosOffered() { return CustomAds::AreAdsActive && CustomAds::AreRewardedVideoAvailable; }
 
 void ShopCell::SetupItem(const ItemObject* item, bool available, bool isSelected) {
   GameManager* game = GameManager::Instance();

@@ -18,12 +18,16 @@
 #include "game/framework/ActiveSwitch.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/services/AdsManagerBase.h"
+#include "game/services/CustomAds.h"
+#include "game/services/HapticManager.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/GlobalStateManager.h"
 #include "game/views/IView.h"
 #include "game/views/UIManager.h"
 
 using BaseTemplate::Behaviours::SetActive;
+using BaseTemplate::Managers::AdsManagerBase;
 using engine::GameObject;
 using engine::Ref;
 
@@ -116,12 +120,13 @@ void ShopView::Start() {
 }
 
 void ShopView::OnEnable() {
-  // WAITS FOR CustomAds: OnRewardValidated is subscribed here; SHOP_FREE_ACCESSORY calls OnFreeAccessoryRewarded, SHOP_EXTRA_MONEY calls OnExtraMoneyRewarded, other types are ignored.
+  CustomAds::OnRewardValidated.Add(this, [this](CustomAds::RVType type) {
+    if (type == CustomAds::RVType::SHOP_FREE_ACCESSORY) OnFreeAccessoryRewarded();
+    else if (type == CustomAds::RVType::SHOP_EXTRA_MONEY) OnExtraMoneyRewarded();
+  });
 }
 
-void ShopView::OnDisable() {
-  // WAITS FOR CustomAds: OnRewardValidated is unsubscribed here.
-}
+void ShopView::OnDisable() { CustomAds::OnRewardValidated.Remove(this); }
 
 void ShopView::SetShown(bool shown) {
   if (engine::CanvasGroup* group = _canvasGroup.get()) {
@@ -221,6 +226,7 @@ void ShopView::FillGrid() {
       engine::RectTransform* grid = GridFor(*item);
       if (!grid) continue;
       GameObject* copy = engine::Instantiate(prefab, grid);
+      copy->SetName(item->label);  // scripted taps and bug reports name the cell by its item
       copy->SetActive(true);
       copy->transform()->SetLocalPosition({});
       copy->transform()->SetLocalEulerAngles({});
@@ -416,11 +422,11 @@ void ShopView::DoSelectItem(ShopCell* cell, ItemObject* item) {
 // ---------------------------------------------------------------- [buying]
 
 void ShopView::CallFreeWithRV() {
-  // WAITS FOR CustomAds: the game manager's AskFreeItemFromShop asks for the SHOP_FREE_ACCESSORY video here.
+  if (CustomGameManager* game = Game()) game->AskFreeItemFromShop();
 }
 
 void ShopView::CallBonusRV() {
-  // WAITS FOR CustomAds: the game manager's AskExtraMoneyFromShop asks for the SHOP_EXTRA_MONEY video here.
+  if (CustomGameManager* game = Game()) game->AskExtraMoneyFromShop();
 }
 
 void ShopView::DoBuyItem(bool force) {
@@ -437,14 +443,22 @@ void ShopView::DoBuyItem(bool force) {
       if (ShopCell* cell = _cells[i].get(); cell && _items[i]) SetupCell(cell, _items[i].get());
     SelectItem(_clickedCell.get(), item, false);
     PlayUnlockFeedback();
-    SettingsKeys::kShopBuyingCurrencyCount.Set(SettingsKeys::kShopBuyingCurrencyCount.Get() + 1);
+    // A coin item unlocked by its free video counts as a video purchase.
+    const SettingsKeys::PlainKey<int32_t>& count = force ? SettingsKeys::kShopBuyingRvCount : SettingsKeys::kShopBuyingCurrencyCount;
+    count.Set(count.Get() + 1);
     Design("Shop:BuyingCurrency:" + item->label);
     ShowActions(true, false, false);
   } else if (item->buyingType == BuyingType::RV) {
     DeselectCategory(item->galleryCategory);
     _videoCell = _clickedCell;
     _videoItem = item;
-    // WAITS FOR AdsManagerBase: ShowRV([this](bool p_success) { HandleItemRewardedVideoValidated(p_success); }, kVideoPlacement) shows the item's video here.
+    AdsManagerBase* ads = AdsManagerBase::Instance();
+    const bool shown =
+        ads && ads->ShowRV([this](bool p_success) { HandleItemRewardedVideoValidated(p_success); }, kVideoPlacement);
+    if (!shown) {  // no video to show: nothing is pending, the item stays locked
+      _videoCell = nullptr;
+      _videoItem = nullptr;
+    }
   }
 }
 
@@ -471,9 +485,7 @@ void ShopView::PlayUnlockFeedback() {
       particles->Stop();
       particles->Play();
     }
-  if (SettingsKeys::kHaptics.Get() == 1) {
-    // WAITS FOR HapticManager: the success pattern plays here.
-  }
+  HapticManager::Play(engine::HapticPattern::Success);
 }
 
 // ---------------------------------------------------------------- [rewards]

@@ -145,7 +145,7 @@ extern template struct ComposedKey<std::string>;
   PLAIN(kShopBuyingCurrencyCount, int32_t, "shop_buying_currency_cout", 0, "0", "economy/ShopView",                   \
         "shop coin items unlocked (bought, or freed by the free-item video)")                                         \
   PLAIN(kShopBuyingRvCount, int32_t, "shop_buying_RV_cout", 0, "0", "economy/ShopView",                               \
-        "shop video items obtained with their video")                                                                 \
+        "shop items obtained with a video")                                                                 \
   PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/daily bonus",                                          \
         "seconds field (0 to 59) of the local clock at the last daily-bonus check")                                   \
   PLAIN(kMetaPersistenceData, std::string, "MetaPersistenceData", "", "the persistence asset's default record",       \

@@ -15,6 +15,8 @@ void PlayIfOn(HapticPattern pattern) {
 
 bool HapticManager::HapticsOn() { return SettingsKeys::kHaptics.Get() == 1; }
 
+void HapticManager::Play(HapticPattern pattern) { PlayIfOn(pattern); }
+
 void HapticManager::PlayModificationHaptic() { PlayIfOn(HapticPattern::SoftImpact); }
 void HapticManager::PlayModificationEndHaptic() { PlayIfOn(HapticPattern::SoftImpact); }
 

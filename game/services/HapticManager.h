@@ -4,6 +4,8 @@
 // settings panel's switch; 0 silences them all); stopping the continuous pattern always goes
 // through. Called from the gameplay (touches on garments, picks, ratings, objectives) and, later,
 // from the meta windows.
+#include "engine/platform/Haptics.h"  // Required for: engine::HapticPattern
+
 class HapticManager {
  public:
   // Soft impact: a garment touched (adjust, resize, smooth), an accessory or colour picked.
@@ -28,4 +30,6 @@ class HapticManager {
 
   // The player has haptics on ("Haptics" = 1).
   static bool HapticsOn();
+  // Any pattern, behind the same setting (the screens' own haptics).
+  static void Play(engine::HapticPattern pattern);
 };

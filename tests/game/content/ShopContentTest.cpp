@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/input/InputEvents.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/Analytics.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -133,6 +134,32 @@ TEST_F(ShopContent, ACoinItemIsBoughtFromItsCellAndWornUntilTheShopCloses) {
   EXPECT_TRUE(holder->activeInHierarchy());
   Tap(Find("Back"));
   EXPECT_FALSE(holder->activeSelf());
+}
+
+// A hat the coins cannot pay for offers its video; while no video is there the button shows its
+// waiting face and cannot be pressed, and it turns into the video face once one has loaded.
+TEST_F(ShopContent, TheVideoButtonWaitsForAVideoAndOffersItOnceOneHasLoaded) {
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Unavailable);
+  Prefs::SetInt("Currency", 200);
+  Tap(Find("ShopButton"));
+  Tap(Find("TabHats"));
+  Tap(Find("HatNoir"));
+  engine::Transform* video = Find("VideoBuy");
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(video->gameObject()->activeInHierarchy()) << "1500 coins asked, 200 owned";
+  EXPECT_FALSE(video->Find("Video")->gameObject()->activeSelf());
+  EXPECT_TRUE(video->Find("Loading")->gameObject()->activeSelf());
+  EXPECT_FALSE(video->gameObject()->GetComponent<engine::Button>()->interactable());
+  Tap(video);
+  w.Seconds(8);
+  EXPECT_EQ(Prefs::GetInt("HatNoir_unlocked"), 0);
+
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Complete);
+  for (int i = 0; i < 300 && !engine::AdMediation::IsRewardedVideoAvailable(); ++i) w.Frame();
+  w.Frame();
+  EXPECT_TRUE(video->Find("Video")->gameObject()->activeSelf());
+  EXPECT_FALSE(video->Find("Loading")->gameObject()->activeSelf());
+  EXPECT_TRUE(video->gameObject()->GetComponent<engine::Button>()->interactable());
 }
 
 TEST_F(ShopContent, ClosingAfterShoesPutsTheCharacterBackOnTheFloor) {

@@ -101,6 +101,7 @@ ShopScene::ShopScene(TestWorld& w, std::vector<ShopItemSpec> items, int coins) :
   const std::string scene = R"({"objects": [
     {"name": "GlobalStateManager", "components": [{"type": "GlobalStateManager", "StartState": "MAIN_MENU"}]},
     {"name": "Inventory", "components": [{"type": "InventoryManager", "galleryObjects": [)" + gallery + R"(]}]},
+    {"name": "Ads", "components": [{"type": "DemoAdsManager"}]},
     {"name": "UI", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}, {"type": "UIManager"}], "children": [
       {"name": "MainMenuView", "id": "mainMenu", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
        "components": [{"type": "CanvasGroup", "alpha": 0}, {"type": "MainMenuView", "id": "menu", "m_CanvasGroup": {"ref": "mainMenu"},

@@ -4,11 +4,14 @@
 // the rewards of validated videos, scroll positions kept per tab, and the play guard of the menu.
 #include <gtest/gtest.h>
 
+#include "engine/platform/AdMediation.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/economy/ShopView.h"
@@ -212,23 +215,41 @@ TEST_F(Shop, TheFreeItemVideoUnlocksTheClickedItemOnlyWhileTheShopIsShown) {
 
 TEST_F(Shop, AVideoItemIsUnlockedWhenItsVideoSucceeds) {
   ShopScene s(world, kBasicItems, 1000);
+  for (int i = 0; i < 300 && !engine::AdMediation::IsRewardedVideoAvailable(); ++i) world.Frame();
+  ASSERT_TRUE(engine::AdMediation::IsRewardedVideoAvailable());
   s.shop->Show();
   s.shop->SelectTab(2);
   s.Click("Tote");
   EXPECT_TRUE(s.Shown("Buy"));  // its video starts from the buy button
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Skip);
   s.shop->BuyItem();
-  s.shop->HandleItemRewardedVideoValidated(false);
+  world.Seconds(8);
   EXPECT_EQ(Prefs::GetInt("Tote_unlocked"), 0);
   EXPECT_TRUE(world.log().Has("HandleItemRewardedVideoValidated : p_success False Tote"));
   s.shop->HandleItemRewardedVideoValidated(true);  // the remembered item was cleared
   EXPECT_EQ(Prefs::GetInt("Tote_unlocked"), 0);
+  for (int i = 0; i < 300 && !engine::AdMediation::IsRewardedVideoAvailable(); ++i) world.Frame();
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Complete);
   s.shop->BuyItem();
-  s.shop->HandleItemRewardedVideoValidated(true);
+  world.Seconds(8);
   EXPECT_EQ(Prefs::GetInt("Tote_unlocked"), 1);
   EXPECT_EQ(Prefs::GetInt("shop_buying_RV_cout"), 1);
+  EXPECT_EQ(Prefs::GetInt("RV_Seen"), 2) << "each request counted by the framework ad manager";
   EXPECT_EQ(Prefs::GetInt("Currency"), 1000);
   EXPECT_TRUE(s.Cell("Tote")->completedHolder->activeSelf());
   EXPECT_TRUE(s.Shown("Owned"));
+}
+
+TEST_F(Shop, AVideoItemWithoutAVideoToShowStaysLockedAndNothingIsPending) {
+  ShopScene s(world, kBasicItems, 1000);
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Unavailable);
+  s.shop->Show();
+  s.shop->SelectTab(2);
+  s.Click("Tote");
+  s.shop->BuyItem();
+  world.Seconds(8);
+  s.shop->HandleItemRewardedVideoValidated(true);
+  EXPECT_EQ(Prefs::GetInt("Tote_unlocked"), 0);
 }
 
 TEST_F(Shop, FreeCoinsBurstThenPayAndOfferTheBuyButton) {
