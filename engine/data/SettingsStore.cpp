@@ -1,6 +1,7 @@
 #include "engine/data/SettingsStore.h"
 
-// Sections: [statements] [opening] [moving a bad file aside] [store] [PlayerPrefs]
+// Sections: [statements] [opening] [a file that can only be read] [moving a bad file aside]
+//           [reads and writes] [store] [PlayerPrefs]
 
 #include <fcntl.h>    // Required for: open() of the directory to sync it
 #include <sqlite3.h>
@@ -8,11 +9,15 @@
 #include <unistd.h>   // Required for: fsync(), close()
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <set>
 #include <system_error>
+
+#include <nlohmann/json.hpp>  // Required for: the write report's lines
 
 #include "engine/core/Log.h"
 #include "engine/data/internal/DataModule.h"
@@ -106,10 +111,30 @@ int QueryText(sqlite3* db, const char* sql, std::string* out) {
 // How an open attempt ended.
 enum class OpenResult {
   Ok,
-  Bad,       // the file is corrupt, not a database, of another schema or cannot be read or written
+  Bad,       // the file is corrupt, not a database, of another schema or cannot be read
+  ReadOnly,  // the file (or its folder) cannot be written; whether it is healthy is still to be seen
   Busy,      // another process holds it: leave it alone
   Failed,    // nothing to blame the file for (no directory, out of memory)
 };
+
+const char* KindOfColumn(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an integer";
+    case SQLITE_FLOAT: return "a real number";
+    case SQLITE_TEXT: return "text";
+    case SQLITE_BLOB: return "a blob";
+    default: return "null";
+  }
+}
+
+std::string Article(const char* kind) { return (std::strcmp(kind, "int") == 0 ? "an " : "a ") + std::string(kind); }
+
+// Whether a value of SQLite type `type` is what a row of `kind` holds.
+bool ValueFitsKind(const char* kind, int type) {
+  if (std::strcmp(kind, "int") == 0) return type == SQLITE_INTEGER;
+  if (std::strcmp(kind, "float") == 0) return type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+  return type == SQLITE_TEXT;
+}
 
 }  // namespace
 
@@ -118,7 +143,14 @@ struct SettingsStore::Impl {
   std::string path;
   std::string movedAside;
   bool inMemory = false;
+  bool readOnly = false;
   bool dirSynced = false;
+  bool reportWrites = false;
+  int transactionDepth = 0;
+  bool transactionFailed = false;
+  std::vector<std::string> transactionReports;  // committed lines to log once the transaction is
+  std::set<std::string> reportedMismatch;       // keys whose wrong kind was logged already
+  std::set<std::string> reportedWriteFailure;   // keys whose failed write was logged already
   Statement get, set, has, del, delAll, keys, checkpoint;
 
   ~Impl() { Close(); }
@@ -135,22 +167,44 @@ struct SettingsStore::Impl {
     db = nullptr;
   }
 
-  std::string Where() const { return inMemory ? "in-memory settings store" : "settings store '" + path + "'"; }
+  std::string Where() const {
+    if (readOnly) return "settings store '" + path + "' (read-only, in memory)";
+    return inMemory ? "in-memory settings store" : "settings store '" + path + "'";
+  }
 
-  void ReportFailure(const char* what, const std::string& key) const {
+  void ReportFailure(const char* what, const std::string& key) {
+    // A full disk fails every write the same way: one line per key is enough.
+    if (!reportedWriteFailure.insert(key).second) return;
     Log::Error(Where() + ": " + what + " '" + key + "' failed: " + sqlite3_errmsg(db));
   }
 
   // ---------------------------------------------------------------- [opening]
 
-  OpenResult Classify(int rc, bool fileExists) const {
+  static OpenResult Classify(int rc, bool fileExists) {
     switch (rc & 0xff) {
       case SQLITE_BUSY:
       case SQLITE_LOCKED: return OpenResult::Busy;
       case SQLITE_NOMEM: return OpenResult::Failed;
-      case SQLITE_CANTOPEN: return fileExists ? OpenResult::Bad : OpenResult::Failed;
+      case SQLITE_READONLY: return OpenResult::ReadOnly;
+      // A folder that cannot be written refuses the journal files: the file may be fine.
+      case SQLITE_CANTOPEN: return fileExists ? OpenResult::ReadOnly : OpenResult::Failed;
       default: return OpenResult::Bad;
     }
+  }
+
+  // Runs the health checks on an open connection: quick_check and the schema.
+  static OpenResult CheckHealth(sqlite3* conn, bool exists, std::string* reason) {
+    std::string answer;
+    int rc = QueryText(conn, "PRAGMA quick_check", &answer);
+    if (rc != SQLITE_OK) {
+      *reason = sqlite3_errmsg(conn);
+      return Classify(rc, exists);
+    }
+    if (answer != "ok") {
+      *reason = "integrity check: " + answer;
+      return OpenResult::Bad;
+    }
+    return CheckSchema(conn, reason);
   }
 
   // Opens `file` (or memory), checks it and makes the table. `reason` says what was wrong.
@@ -171,22 +225,13 @@ struct SettingsStore::Impl {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (!memory && sqlite3_db_readonly(db, "main") == 1) {
       *reason = "the file cannot be written";
-      return OpenResult::Bad;
+      return OpenResult::ReadOnly;
     }
+
+    OpenResult health = CheckHealth(db, exists, reason);
+    if (health != OpenResult::Ok) return health;
 
     std::string answer;
-    rc = QueryText(db, "PRAGMA quick_check", &answer);
-    if (rc != SQLITE_OK) {
-      *reason = sqlite3_errmsg(db);
-      return Classify(rc, exists);
-    }
-    if (answer != "ok") {
-      *reason = "integrity check: " + answer;
-      return OpenResult::Bad;
-    }
-    OpenResult schema = CheckSchema(reason);
-    if (schema != OpenResult::Ok) return schema;
-
     if (!memory) {
       rc = QueryText(db, "PRAGMA journal_mode=WAL", &answer);
       if (rc != SQLITE_OK) {
@@ -215,11 +260,11 @@ struct SettingsStore::Impl {
   }
 
   // The file must be empty of tables or hold our prefs table; anything else is not ours.
-  OpenResult CheckSchema(std::string* reason) {
+  static OpenResult CheckSchema(sqlite3* conn, std::string* reason) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type='table'", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(conn, "SELECT name FROM sqlite_schema WHERE type='table'", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-      *reason = sqlite3_errmsg(db);
+      *reason = sqlite3_errmsg(conn);
       return Classify(rc, true);
     }
     bool any = false, prefs = false;
@@ -230,7 +275,7 @@ struct SettingsStore::Impl {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-      *reason = sqlite3_errmsg(db);
+      *reason = sqlite3_errmsg(conn);
       return Classify(rc, true);
     }
     if (!any) return OpenResult::Ok;
@@ -246,10 +291,10 @@ struct SettingsStore::Impl {
       int pk;
     };
     static const Column expected[] = {{"key", "TEXT", 1, 1}, {"kind", "TEXT", 1, 0}, {"value", "", 1, 0}};
-    rc = sqlite3_prepare_v2(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &stmt,
+    rc = sqlite3_prepare_v2(conn, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')", -1, &stmt,
                             nullptr);
     if (rc != SQLITE_OK) {
-      *reason = sqlite3_errmsg(db);
+      *reason = sqlite3_errmsg(conn);
       return Classify(rc, true);
     }
     size_t count = 0;
@@ -269,7 +314,7 @@ struct SettingsStore::Impl {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-      *reason = sqlite3_errmsg(db);
+      *reason = sqlite3_errmsg(conn);
       return Classify(rc, true);
     }
     if (!match || count != std::size(expected)) {
@@ -288,6 +333,97 @@ struct SettingsStore::Impl {
            del.Prepare(db, "DELETE FROM prefs WHERE key = ?1") && delAll.Prepare(db, "DELETE FROM prefs") &&
            keys.Prepare(db, "SELECT key FROM prefs ORDER BY key") &&
            checkpoint.Prepare(db, "PRAGMA wal_checkpoint(FULL)");
+  }
+
+  // ---------------------------------------------------------------- [a file that can only be read]
+
+  // Opens the file read-only and checks its health. A folder that cannot be written has no room
+  // for the journal's shared memory: then the file is opened as unchanging, which is only right
+  // when no journal with writes lies beside it.
+  static OpenResult OpenForReading(const std::string& file, sqlite3** out, std::string* reason) {
+    *out = nullptr;
+    OpenResult r = OpenResult::Failed;
+    for (bool immutable : {false, true}) {
+      if (immutable) {
+        std::error_code ec;
+        auto walSize = fs::file_size(file + "-wal", ec);
+        if (!ec && walSize > 0) break;
+      }
+      sqlite3* conn = nullptr;
+      std::string uri = "file:" + UriPath(file) + (immutable ? "?immutable=1" : "");
+      int rc = sqlite3_open_v2(uri.c_str(), &conn, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+      if (rc != SQLITE_OK) {
+        *reason = conn ? sqlite3_errmsg(conn) : sqlite3_errstr(rc);
+        sqlite3_close_v2(conn);
+        r = Classify(rc, true);
+        continue;
+      }
+      r = CheckHealth(conn, true, reason);
+      if (r == OpenResult::Ok) {
+        *out = conn;
+        return r;
+      }
+      sqlite3_close_v2(conn);
+      if (r == OpenResult::Bad) return r;  // unhealthy: the other way of opening would not help
+    }
+    return r;
+  }
+
+  // A path as a file: URI path (%, ?, # and non-ASCII bytes escaped).
+  static std::string UriPath(const std::string& file) {
+    std::string out;
+    for (unsigned char c : file) {
+      if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", c);
+        out += buf;
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  }
+
+  // Copies every row of a read-only connection into the (fresh, in-memory) store.
+  bool CopyRowsFrom(sqlite3* source, std::string* reason) {
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(source, "SELECT key, kind, value FROM prefs", -1, &rows, nullptr) != SQLITE_OK) {
+      // No table at all: an empty store.
+      sqlite3_finalize(rows);
+      return true;
+    }
+    int rc;
+    sqlite3_stmt* s = set.get();
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      ResetGuard guard{s};
+      for (int i = 0; i < 3; ++i) sqlite3_bind_value(s, i + 1, sqlite3_column_value(rows, i));
+      if (sqlite3_step(s) != SQLITE_DONE) {
+        *reason = sqlite3_errmsg(db);
+        sqlite3_finalize(rows);
+        return false;
+      }
+    }
+    if (rc != SQLITE_DONE) *reason = sqlite3_errmsg(source);
+    sqlite3_finalize(rows);
+    return rc == SQLITE_DONE;
+  }
+
+  // The healthy file is read into memory; false when it is not healthy or cannot be read.
+  OpenResult OpenReadOnlyCopy(const std::string& file, std::string* reason) {
+    sqlite3* source = nullptr;
+    OpenResult r = OpenForReading(file, &source, reason);
+    if (r != OpenResult::Ok) return r;
+    std::string why;
+    r = OpenDatabase("", true, &why);
+    if (r == OpenResult::Ok && !CopyRowsFrom(source, &why)) r = OpenResult::Failed;
+    sqlite3_close_v2(source);
+    if (r != OpenResult::Ok) {
+      *reason = "copying its values into memory failed: " + why;
+      Close();
+      return OpenResult::Failed;
+    }
+    readOnly = true;
+    return OpenResult::Ok;
   }
 
   // ---------------------------------------------------------------- [moving a bad file aside]
@@ -316,6 +452,25 @@ struct SettingsStore::Impl {
     path = file;
     std::string reason;
     OpenResult r = OpenDatabase(file, false, &reason);
+    if (r == OpenResult::ReadOnly || r == OpenResult::Bad) {
+      Close();
+      // Before the file is blamed, see whether it is healthy and only cannot be written.
+      std::string readReason;
+      OpenResult read = OpenReadOnlyCopy(file, &readReason);
+      if (read == OpenResult::Ok) {
+        Log::Error("settings store: '" + file + "' cannot be written (" + reason +
+                   "); playing from its values, but progress will not be saved this run");
+        return;
+      }
+      if (read == OpenResult::Bad) {
+        r = OpenResult::Bad;
+        reason = readReason;
+      } else if (r == OpenResult::ReadOnly) {
+        // Neither written nor read: leave it alone.
+        r = OpenResult::Failed;
+        reason += "; reading it: " + readReason;
+      }
+    }
     if (r == OpenResult::Bad) {
       Close();
       std::string error;
@@ -341,31 +496,72 @@ struct SettingsStore::Impl {
       Log::Error("settings store: cannot even open an in-memory store (" + reason + ")");
   }
 
-  // ---------------------------------------------------------------- [store]
+  // ---------------------------------------------------------------- [reads and writes]
 
-  // Steps the read statement for `key`; true with the row ready when the key holds `kind`.
-  bool Find(const std::string& key, const char* kind) {
+  // Steps the read statement for `key`; true with the row ready when the key holds `kind` with a
+  // value of that kind. Another kind is logged once per key, naming it and the default given.
+  bool Find(const std::string& key, const char* kind, const std::string& defaultText) {
     sqlite3_stmt* s = get.get();
     if (!s) return false;
     BindText(s, 1, key);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) {
       const unsigned char* k = sqlite3_column_text(s, 0);
-      return k && std::strcmp(reinterpret_cast<const char*>(k), kind) == 0;
+      std::string stored = k ? reinterpret_cast<const char*>(k) : "";
+      const int type = sqlite3_column_type(s, 1);
+      if (stored == kind && ValueFitsKind(kind, type)) return true;
+      if (reportedMismatch.insert(key).second) {
+        std::string what = stored == kind ? Article(kind) + " row whose value is " + KindOfColumn(type)
+                                          : "a value of kind '" + stored + "'";
+        Log::Error(Where() + ": key '" + key + "' holds " + what + ", not " + Article(kind) + "; using the default " +
+                   defaultText);
+      }
+      return false;
     }
     if (rc != SQLITE_DONE) ReportFailure("reading", key);
     return false;
   }
 
+  // The write report's description of a write.
+  static std::string WriteJson(const char* op, const std::string& key, const char* kind, nlohmann::ordered_json value) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    j["op"] = op;
+    if (std::strcmp(op, "deleteAll") != 0) j["key"] = key;
+    if (kind) {
+      j["kind"] = kind;
+      j["value"] = std::move(value);
+    }
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
+
+  // Steps a write: reports it (when asked) before and after its commit; inside a transaction the
+  // commit is the transaction's.
+  bool StepWrite(sqlite3_stmt* s, const std::string& what) {
+    if (reportWrites) Log::Info("settings store write pending: " + what);
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    if (!ok) {
+      if (transactionDepth > 0) transactionFailed = true;
+      return false;
+    }
+    if (reportWrites) {
+      if (transactionDepth > 0) transactionReports.push_back(what);
+      else Log::Info("settings store write committed: " + what);
+    }
+    return true;
+  }
+
   template <class Bind>
-  void Write(const std::string& key, const char* kind, Bind bindValue) {
+  void Write(const std::string& key, const char* kind, nlohmann::ordered_json reported, Bind bindValue) {
     sqlite3_stmt* s = set.get();
     if (!s) return;
     ResetGuard guard{s};
     BindText(s, 1, key);
     sqlite3_bind_text(s, 2, kind, -1, SQLITE_STATIC);
     bindValue(s);
-    if (sqlite3_step(s) != SQLITE_DONE) ReportFailure("writing", key);
+    if (!StepWrite(s, reportWrites ? WriteJson("set", key, kind, std::move(reported)) : std::string()))
+      ReportFailure("writing", key);
+    else
+      reportedMismatch.erase(key);
   }
 
   void RunKeyed(Statement& st, const std::string& key, const char* what) {
@@ -373,7 +569,31 @@ struct SettingsStore::Impl {
     if (!s) return;
     ResetGuard guard{s};
     BindText(s, 1, key);
-    if (sqlite3_step(s) != SQLITE_DONE) ReportFailure(what, key);
+    if (!StepWrite(s, reportWrites ? WriteJson("delete", key, nullptr, nullptr) : std::string())) ReportFailure(what, key);
+  }
+
+  void RunTransaction(const std::function<void()>& writes) {
+    if (transactionDepth > 0 || !db) {
+      writes();
+      return;
+    }
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Log::Error(Where() + ": cannot start a transaction (" + sqlite3_errmsg(db) + "); writing one by one");
+      writes();
+      return;
+    }
+    transactionDepth = 1;
+    transactionFailed = false;
+    transactionReports.clear();
+    writes();
+    transactionDepth = 0;
+    if (!transactionFailed && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      for (const std::string& line : transactionReports) Log::Info("settings store write committed: " + line);
+    } else {
+      Log::Error(Where() + ": a transaction failed (" + sqlite3_errmsg(db) + "); none of its writes was kept");
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    transactionReports.clear();
   }
 
   // A new file's directory entry is only durable once the directory itself is synced.
@@ -397,6 +617,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& path) {
   return store;
 }
 
+// ---------------------------------------------------------------- [store]
+
 bool SettingsStore::HasKey(const std::string& key) const {
   sqlite3_stmt* s = impl_->has.get();
   if (!s) return false;
@@ -413,27 +635,34 @@ void SettingsStore::DeleteAll() {
   sqlite3_stmt* s = impl_->delAll.get();
   if (!s) return;
   ResetGuard guard{s};
-  if (sqlite3_step(s) != SQLITE_DONE)
+  if (!impl_->StepWrite(s, impl_->reportWrites ? Impl::WriteJson("deleteAll", "", nullptr, nullptr) : std::string()))
     Log::Error(impl_->Where() + ": deleting every key failed: " + sqlite3_errmsg(impl_->db));
 }
 
 int32_t SettingsStore::GetInt(const std::string& key, int32_t defaultValue) const {
   ResetGuard guard{impl_->get.get()};
-  if (!impl_->Find(key, "int")) return defaultValue;
+  if (!impl_->Find(key, "int", std::to_string(defaultValue))) return defaultValue;
   sqlite3_int64 v = sqlite3_column_int64(impl_->get.get(), 1);
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return defaultValue;
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+    if (impl_->reportedMismatch.insert(key).second)
+      Log::Error(impl_->Where() + ": key '" + key + "' holds " + std::to_string(v) +
+                 ", beyond a 32-bit integer; using the default " + std::to_string(defaultValue));
+    return defaultValue;
+  }
   return static_cast<int32_t>(v);
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
   ResetGuard guard{impl_->get.get()};
-  if (!impl_->Find(key, "float")) return defaultValue;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(defaultValue));
+  if (!impl_->Find(key, "float", text)) return defaultValue;
   return static_cast<float>(sqlite3_column_double(impl_->get.get(), 1));
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) const {
   ResetGuard guard{impl_->get.get()};
-  if (!impl_->Find(key, "string")) return defaultValue;
+  if (!impl_->Find(key, "string", "\"" + defaultValue + "\"")) return defaultValue;
   sqlite3_stmt* s = impl_->get.get();
   const unsigned char* t = sqlite3_column_text(s, 1);
   int n = sqlite3_column_bytes(s, 1);
@@ -441,16 +670,19 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
 }
 
 void SettingsStore::SetInt(const std::string& key, int32_t value) {
-  impl_->Write(key, "int", [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+  impl_->Write(key, "int", value, [value](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 void SettingsStore::SetFloat(const std::string& key, float value) {
-  impl_->Write(key, "float", [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
+  impl_->Write(key, "float", static_cast<double>(value),
+               [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
-  impl_->Write(key, "string", [&value](sqlite3_stmt* s) { BindText(s, 3, value); });
+  impl_->Write(key, "string", value, [&value](sqlite3_stmt* s) { BindText(s, 3, value); });
 }
+
+void SettingsStore::Transaction(const std::function<void()>& writes) { impl_->RunTransaction(writes); }
 
 void SettingsStore::Save() {
   if (impl_->inMemory) return;
@@ -470,6 +702,9 @@ void SettingsStore::Save() {
 
 const std::string& SettingsStore::path() const { return impl_->path; }
 const std::string& SettingsStore::movedAsidePath() const { return impl_->movedAside; }
+bool SettingsStore::inMemory() const { return impl_->inMemory; }
+bool SettingsStore::readOnly() const { return impl_->readOnly; }
+void SettingsStore::SetWriteReport(bool on) { impl_->reportWrites = on; }
 
 std::vector<std::string> SettingsStore::Keys() const {
   std::vector<std::string> out;
@@ -539,6 +774,10 @@ void SetFloat(const std::string& key, float value) {
 }
 void SetString(const std::string& key, const std::string& value) {
   if (SettingsStore* s = StoreForWrite("writing", key)) s->SetString(key, value);
+}
+void Transaction(const std::function<void()>& writes) {
+  if (SettingsStore* s = GetStore()) s->Transaction(writes);
+  else writes();
 }
 void Save() {
   if (SettingsStore* s = GetStore()) s->Save();

@@ -7,9 +7,13 @@
 // Each write goes to the database at once (a crash loses nothing written); Save() makes the writes
 // durable with a full sync. A key read as another kind than it holds gives the caller's default.
 // An unreadable or corrupt file is moved aside as settings.db.corrupt-<UTC time>, reported as an
-// error naming the file, and the store starts empty. Values are always bound as SQL parameters.
-// A float NaN cannot be stored (SQLite makes it NULL): that write is refused with an error.
+// error naming the file, and the store starts empty. A healthy file that cannot be written (a
+// read-only file or folder) is read into memory: the run plays from its values and saves nothing.
+// A key that holds another kind than the one read is logged (once per key) before the default is
+// given. Values are always bound as SQL parameters. A float NaN cannot be stored (SQLite makes it
+// NULL): that write is refused with an error.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,13 +41,27 @@ class SettingsStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 
+  // Runs `writes` as one transaction: a crash keeps all of them or none. A call inside another
+  // joins it. When a write inside fails, none of them is kept (with an error in the log).
+  void Transaction(const std::function<void()>& writes);
+
   // Flush: every write so far is durable (full sync of the WAL).
   void Save();
 
   const std::string& path() const;
   // Where a corrupt file was moved at open (empty when none).
   const std::string& movedAsidePath() const;
+  // The values live in memory only (the file could not be used, or only read): nothing is saved.
+  bool inMemory() const;
+  // The file was healthy but could not be written: its values were read into memory.
+  bool readOnly() const;
   std::vector<std::string> Keys() const;
+
+  // Developer aid: log a line per write when it is about to be committed and once it is
+  // ("settings store write pending: {json}", "settings store write committed: {json}", json one of
+  // {"op":"set","key":K,"kind":"int"|"float"|"string","value":V}, {"op":"delete","key":K},
+  // {"op":"deleteAll"}), so an outside check can tell what a killed run had stored.
+  void SetWriteReport(bool on);
 
  private:
   SettingsStore();
@@ -66,6 +84,9 @@ std::string GetString(const std::string& key, const std::string& defaultValue = 
 void SetInt(const std::string& key, int32_t value);
 void SetFloat(const std::string& key, float value);
 void SetString(const std::string& key, const std::string& value);
+// One transaction of the store (see SettingsStore::Transaction); without a store the writes run
+// and are dropped as usual.
+void Transaction(const std::function<void()>& writes);
 void Save();
 }  // namespace PlayerPrefs
 

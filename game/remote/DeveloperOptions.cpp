@@ -55,6 +55,10 @@ void RegisterDeveloperOptions() {
            [] { SetMidLevelMode(4, "******* MID LEVEL CONTROL AT 5"); });
   Register("RewardedVideo", "once the level is ready, the currency panel's rewarded video (+200 coins when it pays)",
            [] { DeveloperRewardedVideo::Request(); });
+  Register("ReportStoreWrites", "log every write of the settings store before and once it is committed",
+           [] {
+             if (engine::SettingsStore* store = engine::PlayerPrefs::GetStore()) store->SetWriteReport(true);
+           });
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });
   Register("ForceDecoration", "wipe stored values, force variant 2 (CityMetaDecoration) and quit",

@@ -95,7 +95,10 @@ TEST(SettingsStore, KindsDefaultsAndOverwrite) {
   EXPECT_EQ(r.GetString("long").size(), 100000u);
   EXPECT_EQ(r.GetString("Currency"), "lots");
   EXPECT_EQ(r.GetFloat("last_cam_zoom"), 0.1f);
-  EXPECT_FALSE(world.log().Has(LogLevel::Error, "settings store"));
+  // The one error is the int read of the string above; nothing failed.
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "settings store"), 1) << world.log().Dump();
+  EXPECT_TRUE(world.log().Has(LogLevel::Error, "key 'Currency' holds a value of kind 'string', not an int; using the default 42"))
+      << world.log().Dump();
 }
 
 TEST(SettingsStore, KindMismatchGivesTheDefault) {
