@@ -28,9 +28,13 @@ void CustomGameManager::Awake() {
   _player = engine::FindObjectOfType<Player>();
   _environment = engine::FindObjectOfType<EnvironmentView>();
   if (SettingsKeys::kFirstLoad.Get() == 0) {
-    SettingsKeys::kFirstLoad.Set(1);
+    // The gift and its flag in one transaction: a crash in between neither loses the coins nor
+    // gives them twice.
+    engine::PlayerPrefs::Transaction([this] {
+      SettingsKeys::kFirstLoad.Set(1);
+      SetCurrency(Currency() + kExtraMoneyAmount);
+    });
     engine::PlayerPrefs::Save();
-    SetCurrency(Currency() + kExtraMoneyAmount);
   }
 }
 

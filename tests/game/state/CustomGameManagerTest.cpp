@@ -73,6 +73,24 @@ TEST_F(GameFlow, AFreshInstallGivesTheWelcomeGiftOnceAndReadiesLevelZero) {
   EXPECT_EQ(scenes.game()->DisplayedCurrency(), 200);
 }
 
+TEST_F(GameFlow, TheWelcomeGiftAndItsFlagAreCommittedTogether) {
+  // A kill between two separate commits would leave "FirstLoad" = 1 without the coins for good.
+  world.store().SetWriteReport(true);
+  scenes.Load(1);
+  std::vector<std::string> gift;
+  for (const auto& line : world.log().lines()) {
+    const std::string& t = line.text;
+    if (t.find("\"key\":\"FirstLoad\"") != std::string::npos || t.find("\"key\":\"Currency\",\"kind\":\"int\",\"value\":200") != std::string::npos)
+      gift.push_back(t.substr(0, t.find(':')));
+  }
+  EXPECT_EQ(gift, (Strings{"settings store write pending", "settings store write pending", "settings store write committed",
+                           "settings store write committed"}))
+      << world.log().Dump();
+  world.ReopenStore();
+  EXPECT_EQ(Prefs::GetInt("FirstLoad"), 1);
+  EXPECT_EQ(Prefs::GetInt("Currency"), 200);
+}
+
 TEST_F(GameFlow, TheScenesPlayerIsFoundAtCreation) {
   for (bool withPlayer : {true, false}) {
     scenes.options.player = withPlayer;
