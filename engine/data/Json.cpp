@@ -264,7 +264,8 @@ bool FromJsonText(const TypeDesc& type, const std::string& text, void* value, st
   OrderedJson json;
   try {
     json = OrderedJson::parse(text);
-  } catch (const OrderedJson::parse_error& e) {
+  } catch (const OrderedJson::exception& e) {
+    // Syntax errors and numbers beyond a double (1e999) alike.
     if (error) *error = std::string("invalid JSON: ") + e.what();
     return false;
   }

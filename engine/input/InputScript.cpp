@@ -32,7 +32,7 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax, or a number beyond a double
     fail(std::string("not valid JSON (") + e.what() + ")");
   }
   if (problems.empty() && !json.is_array()) fail("must be a JSON array of steps");

@@ -84,7 +84,7 @@ bool ReadRemoteFile(PublisherModule& m, const std::string& path) {
   OrderedJson json;
   try {
     json = OrderedJson::parse(text.str());
-  } catch (const OrderedJson::parse_error& e) {
+  } catch (const OrderedJson::exception& e) {  // syntax, or a number beyond a double
     Log::Error("remote values file '" + path + "' is malformed (" + e.what() + "); no remote values are used");
     return false;
   }

@@ -192,6 +192,10 @@ TEST(JsonUtility, WrongKindsNameTheirPathAndChangeNothing) {
       {"[1,2]", "$:"},
       {"{\"level\":", "invalid JSON"},
       {"", "invalid JSON"},
+      // Numbers beyond a double: reported, never thrown at the caller.
+      {"{\"weight\":1e999}", "invalid JSON"},
+      {"{\"weight\":-0.1e3081}", "invalid JSON"},
+      {"{\"items\":[{\"price\":1e400}]}", "invalid JSON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);

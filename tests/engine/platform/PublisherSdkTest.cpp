@@ -209,6 +209,8 @@ TEST_F(PublisherSdkTest, MalformedFileIsAnErrorAndGivesNoValues) {
       R"([1, 2, 3])",
       R"("InterstitialsSetup")",
       "",
+      R"({"InterstitialsSetup": 1e999})",
+      R"({"InterstitialsSetup": 2, "InterstitialsTimer": 0.1e3081})",
   };
   for (const char* text : files) {
     SCOPED_TRACE(text);
