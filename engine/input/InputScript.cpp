@@ -1,5 +1,6 @@
 #include "engine/input/InputScript.h"
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -82,9 +83,12 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       }
       auto finger = j.find("finger");
       if (finger != j.end()) {
-        if (!finger->is_number_integer() || (finger->get<int>() != 0 && finger->get<int>() != 1))
-          fail(at + "\"finger\" must be 0 or 1");
-        else s.finger = finger->get<int>();
+        // Read at full width: 4294967296 must not wrap to finger 0.
+        int64_t n = -1;
+        if (finger->is_number_unsigned()) n = finger->get<uint64_t>() <= 1 ? static_cast<int64_t>(finger->get<uint64_t>()) : -1;
+        else if (finger->is_number_integer()) n = finger->get<int64_t>();
+        if (n != 0 && n != 1) fail(at + "\"finger\" must be 0 or 1, got " + finger->dump());
+        else s.finger = static_cast<int>(n);
       }
       if (problems.size() != before) continue;
       bool& isDown = down[s.finger];

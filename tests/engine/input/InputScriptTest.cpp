@@ -109,6 +109,15 @@ TEST(InputScript, BadScriptsNameTheStep) {
       {R"([{"t": 0, "phase": "down", "x": 0, "y": 0}, {"t": 1, "tap": "Play"}])",
        "step 1: finger 0 goes down while already down"},
       {R"([{"t": 0, "tap": "Play", "finger": 3}])", "step 0: \"finger\" must be 0 or 1"},
+      // Integers beyond 32 bits are errors, not wrapped onto finger 0 or 1.
+      {R"([{"t": 0, "phase": "down", "x": 0, "y": 0, "finger": 4294967296}])",
+       "step 0: \"finger\" must be 0 or 1, got 4294967296"},
+      {R"([{"t": 0, "phase": "down", "x": 0, "y": 0, "finger": 4294967297}])", "step 0: \"finger\" must be 0 or 1"},
+      {R"([{"t": 0, "phase": "down", "x": 0, "y": 0, "finger": 18446744073709551616}])", "step 0: \"finger\" must be 0 or 1"},
+      {R"([{"t": 0, "phase": "down", "x": 0, "y": 0, "finger": -4294967295}])", "step 0: \"finger\" must be 0 or 1"},
+      // A number beyond a double is a parse error naming the script, not an abort.
+      {R"([{"t": 1e999, "phase": "down", "x": 0, "y": 0}])", "input script \"bad.json\": not valid JSON"},
+      {R"([{"t": 0, "phase": "down", "x": 0.1e3081, "y": 0}])", "input script \"bad.json\": not valid JSON"},
   };
   for (const Case& c : cases) {
     InputScript s;
