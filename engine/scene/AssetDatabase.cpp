@@ -202,6 +202,12 @@ const PrefabTemplate* LoadPrefabTemplate(const std::string& path, Errors& errors
     *status = LoadStatus::Missing;
     return nullptr;
   }
+  // Each prefab in the chain adds a level of objects at least.
+  if (m.building.size() >= static_cast<size_t>(kMaxObjectDepth)) {
+    *status = LoadStatus::Failed;
+    *message = "prefabs holding instances of prefabs nest deeper than " + std::to_string(kMaxObjectDepth) + " files";
+    return nullptr;
+  }
   m.Begin(errors);
   ReadStatus rs = ReadStatus::Ok;
   std::shared_ptr<Json> json = ReadJsonFile(norm, errors, &rs);

@@ -7,6 +7,7 @@
 // their part of the file is). The overrides of prefab instances are applied in PrefabOverrides.cpp.
 //
 // Sections: [values] [references] [objects] [prefab instances] [entry points]
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -529,9 +530,17 @@ void FileReader::CreateMembers(GameObject* go, const Json& j, const std::string&
   }
   if (auto it = j.find("children"); it != j.end()) {
     std::string at = Member(path, "children");
-    if (!it->is_array()) Error(at, "expected an array of objects, got " + Describe(*it));
-    else
+    if (!it->is_array()) {
+      Error(at, "expected an array of objects, got " + Describe(*it));
+    } else if (!it->empty() && depth_ >= kMaxObjectDepth) {
+      Error(at, "objects nest deeper than " + std::to_string(kMaxObjectDepth) +
+                    " levels, the most a scene or prefab may hold; these children are left out (flatten the hierarchy)");
+    } else {
+      ++depth_;
+      maxDepth_ = std::max(maxDepth_, depth_);
       for (size_t i = 0; i < it->size(); ++i) CreateObject((*it)[i], Index(at, i), go->transform(), nullptr, nullptr, "GameObject");
+      --depth_;
+    }
   }
 }
 
@@ -564,6 +573,7 @@ GameObject* FileReader::CreateObject(const Json& j, const std::string& path, Tra
     go = GameObject::CreateInScene(name, scene);
   }
   RegisterId(j, path, go);
+  if (objectPaths) (*objectPaths)[go] = path;
   ReadObjectBasics(go, j, path);
   if (auto it = j.find("transform"); it != j.end()) {
     std::string at = Member(path, "transform");
@@ -604,10 +614,16 @@ GameObject* FileReader::CreateInstance(const Json& j, const std::string& path, T
       }
     }
   }
+  if (tmpl && depth_ - 1 + tmpl->depth > kMaxObjectDepth) {
+    Error(at, Quote(prefab) + " holds " + std::to_string(tmpl->depth) + " levels of objects: here they would nest deeper than " +
+                  std::to_string(kMaxObjectDepth) + " levels, the most a scene or prefab may hold; the instance is left out");
+    tmpl = nullptr;
+  }
   if (!tmpl) {
     if (auto it = j.find("id"); it != j.end() && it->is_string()) RegisterId(j, path, nullptr);
     return nullptr;
   }
+  maxDepth_ = std::max(maxDepth_, depth_ - 1 + tmpl->depth);
 
   ObjectMap map;
   CloneOptions options;
@@ -615,6 +631,7 @@ GameObject* FileReader::CreateInstance(const Json& j, const std::string& path, T
   options.scene = scene;
   options.cloneSuffix = false;
   GameObject* go = CloneTree(tmpl->root.get(), options, &map);
+  if (objectPaths) (*objectPaths)[go] = path;
   // The prefab's own ids, now naming the copies.
   std::map<std::string, Object*> local;
   for (auto& [id, original] : tmpl->ids)
@@ -665,8 +682,10 @@ void UnregisterTree(GameObject* go, Engine& e) {
 
 // ---------------------------------------------------------------- [entry points]
 
-void BuildSceneObjects(const Json& json, const std::string& file, Scene* scene, Errors& errors) {
+void BuildSceneObjects(const Json& json, const std::string& file, Scene* scene, Errors& errors,
+                       std::unordered_map<const GameObject*, std::string>* objectPaths) {
   FileReader reader(file, errors, true);
+  reader.objectPaths = objectPaths;
   if (!json.is_object()) {
     errors.Add(file, "$", "expected an object {\"objects\": […]}, got " + Describe(json));
     return;
@@ -696,6 +715,7 @@ void BuildPrefabTemplate(const Json& json, const std::string& file, PrefabTempla
   reader.RunDeferred();
   reader.Flush();
   e.ResumeAwake();
+  out.depth = reader.maxDepth();
   for (auto& [id, object] : reader.ids.objects) out.ids[id] = object;
   // A template takes no part in the frame (updates, quit notifications): only its copies do.
   if (out.root) UnregisterTree(out.root.get(), e);

@@ -48,15 +48,24 @@ std::string Index(const std::string& path, size_t index);
 
 // ---------------------------------------------------------------- building
 
+// How deep objects may nest, counting the root as level 1 and the objects of prefab instances
+// where they end up. Deeper objects are an error (a file cannot make the reader, the clone or the
+// hierarchy's walks run out of stack).
+inline constexpr int kMaxObjectDepth = 256;
+
 // Prefab template: built once per path, in no scene, never awoken; instances are copies of it.
 struct PrefabTemplate {
   std::unique_ptr<GameObject> root;
   std::map<std::string, Object*> ids;  // local ids, with "instance/inner" for nested prefab instances
   bool complete = false;
+  int depth = 1;  // levels of objects, the root included
 };
 
-// Builds the objects of a scene file into `scene` (awakening is the caller's).
-void BuildSceneObjects(const Json& json, const std::string& file, Scene* scene, Errors& errors);
+// Builds the objects of a scene file into `scene` (awakening is the caller's). With `objectPaths`,
+// each object read from the file (a prefab instance's root for its objects) is listed with its
+// JSON path.
+void BuildSceneObjects(const Json& json, const std::string& file, Scene* scene, Errors& errors,
+                       std::unordered_map<const GameObject*, std::string>* objectPaths = nullptr);
 // Fills a prefab template from its file.
 void BuildPrefabTemplate(const Json& json, const std::string& file, PrefabTemplate& out, Errors& errors);
 // Reads the fields of a data asset file into `asset` (its "type" is already checked).

@@ -65,6 +65,9 @@ class FileReader {
   }
 
   IdTable ids;
+  std::unordered_map<const GameObject*, std::string>* objectPaths = nullptr;  // filled when set
+  // Levels of objects read so far at the deepest place, the root being level 1.
+  int maxDepth() const { return maxDepth_; }
 
  private:
   using Key = std::pair<int, int>;
@@ -113,6 +116,8 @@ class FileReader {
   std::vector<std::pair<Key, std::string>> lines_;
   int position_ = 0, slot_ = 0, sub_ = 0;
   bool inDeferred_ = false;
+  int depth_ = 1;  // level of the object being read
+  int maxDepth_ = 1;
 };
 
 }  // namespace engine::scene_internal
