@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/internal/PhysicsModule.h"
 #include "engine/scene/ContentDir.h"
+#include "engine/scene/Validate.h"
 
 namespace engine {
 
@@ -52,11 +53,11 @@ std::string RefuseName(const Names& names, int layer, std::string_view name) {
   return {};
 }
 
-// Reads a layers file into `names`; errors are logged as "<file>: <JSON path>: <message>".
-bool ReadNamesFile(const std::string& file, Names& names) {
+// Reads a layers file into `names`; each error is a line "<label>: <JSON path>: <message>".
+bool ReadNamesFile(const std::string& file, const std::string& label, Names& names, std::vector<std::string>* errors) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    Log::Error(file + ": cannot read the layer names");
+    errors->push_back(label + ": cannot read the layer names");
     return false;
   }
   std::stringstream ss;
@@ -67,23 +68,23 @@ bool ReadNamesFile(const std::string& file, Names& names) {
   } catch (const nlohmann::json::exception& e) {
     std::string what = e.what();
     size_t cut = what.find("] ");
-    Log::Error(file + ": $: malformed JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
+    errors->push_back(label + ": $: malformed JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));
     return false;
   }
   if (!json.is_array()) {
-    Log::Error(file + ": $: expected an array of layer names (index = layer number)");
+    errors->push_back(label + ": $: expected an array of layer names (index = layer number)");
     return false;
   }
   bool ok = true;
   for (size_t i = 0; i < json.size(); ++i) {
-    std::string where = file + ": $[" + std::to_string(i) + "]: ";
+    std::string where = label + ": $[" + std::to_string(i) + "]: ";
     if (i >= static_cast<size_t>(LayerMask::kLayerCount)) {
-      Log::Error(where + "there are only 32 layers (0..31)");
+      errors->push_back(where + "there are only 32 layers (0..31)");
       ok = false;
       break;
     }
     if (!json[i].is_string()) {
-      Log::Error(where + "expected a string (\"\" for an unnamed layer)");
+      errors->push_back(where + "expected a string (\"\" for an unnamed layer)");
       ok = false;
       continue;
     }
@@ -93,7 +94,7 @@ bool ReadNamesFile(const std::string& file, Names& names) {
     if (name.empty() && BuiltinLayerName(layer)) continue;
     std::string why = RefuseName(names, layer, name);
     if (!why.empty()) {
-      Log::Error(where + why);
+      errors->push_back(where + why);
       ok = false;
       continue;
     }
@@ -101,6 +102,26 @@ bool ReadNamesFile(const std::string& file, Names& names) {
   }
   return ok;
 }
+
+bool ReadNamesFile(const std::string& file, Names& names) {
+  std::vector<std::string> errors;
+  bool ok = ReadNamesFile(file, file, names, &errors);
+  for (const std::string& e : errors) Log::Error(e);
+  return ok;
+}
+
+// `atelier --validate` reads the content folder's layer names the way the game will.
+struct RegisterLayersCheck {
+  RegisterLayersCheck() {
+    RegisterContentFileCheck("layers.json", [](const std::string& file) {
+      Names names;
+      FillBuiltins(names);
+      std::vector<std::string> errors;
+      ReadNamesFile(file, "layers.json", names, &errors);
+      return errors;
+    });
+  }
+} g_registerLayersCheck;
 
 const Names& BuiltinNames() {
   static const Names names = [] {

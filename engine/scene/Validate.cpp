@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +12,7 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/internal/Content.h"
+#include "engine/scene/internal/FileReader.h"
 
 namespace engine {
 
@@ -17,6 +20,44 @@ namespace {
 
 using scene_internal::Errors;
 using scene_internal::Json;
+
+using FileCheck = std::function<std::vector<std::string>(const std::string&)>;
+using ComponentCheck = std::function<std::string(const Component&)>;
+
+std::map<std::string, FileCheck>& FileChecks() {
+  static std::map<std::string, FileCheck> checks;
+  return checks;
+}
+std::vector<std::pair<const TypeInfo*, ComponentCheck>>& ComponentChecks() {
+  static std::vector<std::pair<const TypeInfo*, ComponentCheck>> checks;
+  return checks;
+}
+
+// The registered rules over every component of a built scene, reported where its object was read.
+void CheckComponents(Scene* scene, const std::string& file,
+                     const std::unordered_map<const GameObject*, std::string>& paths, Errors& errors) {
+  if (ComponentChecks().empty()) return;
+  std::vector<GameObject*> stack = scene->GetRootGameObjects();
+  while (!stack.empty()) {
+    GameObject* go = stack.back();
+    stack.pop_back();
+    for (int i = 0; i < go->ChildCount(); ++i) stack.push_back(go->ChildAt(i));
+    for (const auto& c : go->components())
+      for (const auto& [type, check] : ComponentChecks()) {
+        if (!c->GetType().IsSubclassOf(*type)) continue;
+        std::string problem = check(*c);
+        if (problem.empty()) continue;
+        // An object made by a prefab instance is reported at the instance.
+        std::string at = "$";
+        for (Transform* t = go->transform(); t; t = t->parent())
+          if (auto p = paths.find(t->gameObject()); p != paths.end()) {
+            at = p->second;
+            break;
+          }
+        errors.Add(file, at, c->GetType().name + ": " + problem);
+      }
+  }
+}
 
 void CheckBuildList(Errors& errors) {
   scene_internal::ReadStatus status = scene_internal::ReadStatus::Ok;
@@ -30,12 +71,18 @@ void CheckBuildList(Errors& errors) {
     errors.Add("build.json", "$", "expected an array of scene paths");
     return;
   }
+  if (json->empty()) {
+    errors.Add("build.json", "$", "the build list is empty (it needs the boot scene at index 0)");
+    return;
+  }
   std::set<std::string> seen;
   for (size_t i = 0; i < json->size(); ++i) {
     const Json& entry = (*json)[i];
     std::string at = scene_internal::Index("$", i);
     if (!entry.is_string()) {
-      errors.Add("build.json", at, "expected a scene path, got " + entry.dump());
+      // Arrays and objects are described, never printed: one could nest thousands deep.
+      errors.Add("build.json", at,
+                 "expected a scene path, got " + (entry.is_structured() ? scene_internal::Describe(entry) : entry.dump()));
       continue;
     }
     std::string path = entry.get<std::string>();
@@ -81,7 +128,9 @@ std::vector<std::string> ValidateContent(const std::string& contentDir) {
           std::shared_ptr<Json> json = scene_internal::ReadJsonFile(file, errors, &rs);
           if (!json) continue;
           Scene* scene = scratch.CreateScene(SceneManager::SceneNameFromPath(file), file);
-          scene_internal::BuildSceneObjects(*json, file, scene, errors);
+          std::unordered_map<const GameObject*, std::string> paths;
+          scene_internal::BuildSceneObjects(*json, file, scene, errors, &paths);
+          CheckComponents(scene, file, paths, errors);
           scratch.UnloadScene(scene);
         } else if (file.ends_with(".prefab.json")) {
           scene_internal::LoadPrefabTemplate(file, errors, &status, &message);
@@ -89,6 +138,12 @@ std::vector<std::string> ValidateContent(const std::string& contentDir) {
         } else {
           scene_internal::LoadAsset(file, errors, &status, &message);
         }
+      }
+      for (const auto& [contentPath, check] : FileChecks()) {
+        std::error_code fec;
+        const std::string full = ContentDir::File(contentPath);
+        if (!std::filesystem::exists(full, fec)) continue;
+        for (std::string& line : check(full)) errors.AddLine(std::move(line));
       }
     }
   }
@@ -98,6 +153,12 @@ std::vector<std::string> ValidateContent(const std::string& contentDir) {
   for (const std::string& line : errors.lines())
     if (seen.insert(line).second) out.push_back(line);
   return out;
+}
+
+void RegisterContentFileCheck(const std::string& contentPath, FileCheck check) { FileChecks()[contentPath] = std::move(check); }
+
+void RegisterComponentCheck(const TypeInfo& type, ComponentCheck check) {
+  ComponentChecks().emplace_back(&type, std::move(check));
 }
 
 }  // namespace engine

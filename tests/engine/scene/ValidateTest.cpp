@@ -84,3 +84,96 @@ TEST(ValidateContent, MissingFolderOrBuildList) {
   EXPECT_EQ(ValidateContent(content.dir()),
             std::vector<std::string>{"build.json: $: missing file (the build list: scene paths, index 0 the boot scene)"});
 }
+
+namespace {
+
+// An object with `depth` levels of objects: itself and its only child, grandchild and so on.
+std::string Nested(int depth) {
+  std::string open, close;
+  for (int i = 1; i < depth; ++i) {
+    open += R"({"name": "n", "children": [)";
+    close += "]}";
+  }
+  return open + R"({"name": "leaf"})" + close;
+}
+
+// "$.objects[0]" followed by `levels` times ".children[0]".
+std::string DeepPath(std::string root, int levels) {
+  for (int i = 0; i < levels; ++i) root += ".children[0]";
+  return root;
+}
+
+}  // namespace
+
+TEST(ValidateContent, ObjectsNestedTooDeepAreAnErrorWithTheirPlaceNotACrash) {
+  // 256 levels are allowed (kMaxObjectDepth); the 257th is refused where its children start.
+  const std::string tooDeep = ": objects nest deeper than 256 levels, the most a scene or prefab may hold; these "
+                              "children are left out (flatten the hierarchy)";
+  struct Case {
+    const char* name;
+    std::string scene;
+    std::string prefab;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"256 levels", R"({"objects": [)" + Nested(256) + "]}", "{}", {}},
+      {"7000 levels in a scene", R"({"objects": [)" + Nested(7000) + "]}", "{}",
+       {"scenes/Boot.scene.json: " + DeepPath("$.objects[0]", 255) + ".children" + tooDeep}},
+      {"7000 levels in a prefab", R"({"objects": [{"prefab": "prefabs/P.prefab.json"}]})", Nested(7000),
+       {"prefabs/P.prefab.json: " + DeepPath("$", 255) + ".children" + tooDeep,
+        "scenes/Boot.scene.json: $.objects[0].prefab: \"prefabs/P.prefab.json\" couldn't be loaded"}},
+      // 200 levels of prefab under 100 levels of scene: 299 in all.
+      {"an instance placed too deep",
+       R"({"objects": [)" + Nested(100).replace(Nested(100).find(R"({"name": "leaf"})"), 16,
+                                                R"({"name": "leaf", "children": [{"prefab": "prefabs/P.prefab.json"}]})") +
+           "]}",
+       Nested(200),
+       {"scenes/Boot.scene.json: " + DeepPath("$.objects[0]", 100) +
+        ".prefab: \"prefabs/P.prefab.json\" holds 200 levels of objects: here they would nest deeper than 256 levels, "
+        "the most a scene or prefab may hold; the instance is left out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    atelier::test::TestWorld w;
+    ContentFolder content(w);
+    content.Write("build.json", R"(["scenes/Boot.scene.json"])");
+    content.Write("scenes/Boot.scene.json", c.scene);
+    content.Write("prefabs/P.prefab.json", c.prefab);
+    EXPECT_EQ(ValidateContent(content.dir()), c.expected);
+  }
+}
+
+TEST(ValidateContent, BuildListAndLayerNamesTheGameCannotUse) {
+  struct Case {
+    const char* name;
+    std::string build;
+    std::string layers;  // empty: no layers.json
+    std::vector<std::string> expected;
+  };
+  const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+  const Case cases[] = {
+      {"empty build list", "[]", "", {"build.json: $: the build list is empty (it needs the boot scene at index 0)"}},
+      {"an entry nested 100000 deep", "[\"scenes/Boot.scene.json\", " + deepArray + "]", "",
+       {"build.json: $[1]: expected a scene path, got an array"}},
+      {"layers.json not JSON", R"(["scenes/Boot.scene.json"])", R"(["Default", )",
+       {"layers.json: $: malformed JSON: parse error at line 1, column 13: syntax error while parsing value - unexpected "
+        "end of input; expected '[', '{', or a literal"}},
+      {"layers.json not an array", R"(["scenes/Boot.scene.json"])", R"({"Anchor": 8})",
+       {"layers.json: $: expected an array of layer names (index = layer number)"}},
+      {"layers.json with a bad entry", R"(["scenes/Boot.scene.json"])", R"(["Default", 3, "", "", "", "", "", "", "Anchor", "Anchor"])",
+       {"layers.json: $[1]: expected a string (\"\" for an unnamed layer)",
+        "layers.json: $[9]: the name \"Anchor\" is already layer 8"}},
+      {"layers.json beyond a double", R"(["scenes/Boot.scene.json"])", R"([1e999])",
+       {"layers.json: $: malformed JSON: number overflow parsing '1e999'"}},
+      {"layers.json that is fine", R"(["scenes/Boot.scene.json"])", R"(["Default", "", "", "", "", "", "", "", "Anchor"])", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    atelier::test::TestWorld w;
+    ContentFolder content(w);
+    content.Write("build.json", c.build);
+    content.Write("scenes/Boot.scene.json", R"({"objects": []})");
+    if (!c.layers.empty()) content.Write("layers.json", c.layers);
+    EXPECT_EQ(ValidateContent(content.dir()), c.expected);
+  }
+}
