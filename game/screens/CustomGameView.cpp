@@ -142,7 +142,8 @@ void CustomGameView::HideFinalGameplayFx() {
   SetActive(_amazingImage, false);
   GameObject* fx = _amazingFX.get();
   if (!fx) return;
-  if (auto* particles = fx->GetComponentInChildren<engine::ParticleSystem>()) particles->Stop();
+  // Every system of the effect stops emitting (they may sit side by side under its root).
+  for (engine::ParticleSystem* particles : fx->GetComponentsInChildren<engine::ParticleSystem>()) particles->Stop(false);
   engine::Object::Destroy(fx, kCelebrationLingerSeconds);
   _amazingFX.Reset();
 }

@@ -392,13 +392,14 @@ TEST_F(Hud, TheCelebrationEffectIsMadeAboveTheStageAndDestroyedFiveSecondsAfterH
   EXPECT_EQ(fx->transform()->position(), engine::Vector3(0, 5, 0));
   EXPECT_EQ(fx->transform()->localScale(), engine::Vector3(1, 1, 1));
   EXPECT_NE(fx.get(), hud.fxTemplate);
-  auto* particles = fx->GetComponent<engine::ParticleSystem>();
+  std::vector<engine::ParticleSystem*> systems = fx->GetComponentsInChildren<engine::ParticleSystem>();
+  ASSERT_EQ(systems.size(), 2u);
   world.Seconds(1.0f);
-  EXPECT_TRUE(particles->isEmitting());
+  for (engine::ParticleSystem* p : systems) EXPECT_TRUE(p->isEmitting());
 
   view().HideFinalGameplayFx();
   EXPECT_FALSE(hud.amazing->activeSelf());
-  EXPECT_FALSE(particles->isEmitting());
+  for (engine::ParticleSystem* p : systems) EXPECT_FALSE(p->isEmitting()) << p->gameObject()->name();
   world.Seconds(4.9f);
   EXPECT_TRUE(fx) << "the last particles fade meanwhile";
   world.Seconds(0.2f);

@@ -88,7 +88,9 @@ HudObjects BuildHud(Transform* canvas, MilestoneModel* model) {
   GameObject* templates = Panel("Templates", t);
   h.fxTemplate = GameObject::Create("Confetti", templates->transform());
   h.fxTemplate->transform()->SetLocalScale({3, 3, 3});
-  h.fxTemplate->AddComponent<engine::ParticleSystem>()->emission().rateOverTime = 30;
+  // Two systems side by side under an empty root, as the game's confetti.
+  for (const char* colour : {"Pink", "Gold"})
+    GameObject::Create(colour, h.fxTemplate->transform())->AddComponent<engine::ParticleSystem>()->emission().rateOverTime = 30;
   v._amazingFXPrefab = h.fxTemplate;
   return h;
 }

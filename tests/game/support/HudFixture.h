@@ -5,7 +5,7 @@
 // button and tap hand; the hints (the first-adjust hint with its two panels and dimmed background);
 // the rotation controls with their arrows; the gauge (picture, target marker, cursor starting at
 // kCursorStart); a stand-in item panel and the finish button; the extra-coins panel; the story
-// block; the "amazing" banner and a looping effect template.
+// block; the "amazing" banner and a looping effect template (two systems under an empty root).
 #include <string>
 #include <vector>
 
