@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -62,6 +63,10 @@ int StoredInt(const std::string& db, const std::string& key) {
   sqlite3_close(h);
   return value;
 }
+
+std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
+
+bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 TempDir::TempDir() : path(MakeTempDir("atelier-program")) {}
 TempDir::~TempDir() { RemoveTree(path); }

@@ -2,7 +2,6 @@
 // the main menu of the first level, into the level and on to the next level scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/data/SettingsStore.h"
@@ -19,15 +18,13 @@
 #include "game/views/MainMenuView.h"
 #include "game/views/SuccessView.h"
 #include "tests/game/support/BootContentFixture.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using namespace atelier::test;
 using BaseTemplate::Utils::GameState;
 
 namespace {
-
-// The content folder the game runs on: build/content, beside the program.
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 void Tap(engine::Vector2 screen) {
   engine::InputEvents::PointerDown(screen);

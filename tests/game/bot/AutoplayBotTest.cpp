@@ -2,7 +2,6 @@
 // and stops at the accessory step; with no level to play it gives up once nothing moves on.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
 #include "engine/input/Screen.h"
 #include "engine/scene/ContentDir.h"
@@ -13,6 +12,7 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
@@ -45,8 +45,6 @@ AutoplayBot::Options Quiet() {
   o.print = false;
   return o;
 }
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 }  // namespace
 

@@ -4,22 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ContentDir.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::GameContentDir;
 using atelier::test::TestWorld;
 using engine::Mesh;
 using engine::Vector3;
 
 namespace {
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 class DressingAssets : public ::testing::Test {
  protected:

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,8 +43,10 @@
 #include "game/gameplay/cloth/ItemCloth.h"
 #include "game/items/PaletteColorScriptable.h"
 #include "game/items/PaletteScriptable.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::GameContentDir;
 using atelier::test::TestWorld;
 using engine::GameObject;
 using engine::SkinnedMeshRenderer;
@@ -53,8 +54,6 @@ using engine::Transform;
 using engine::Vector3;
 
 namespace {
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 struct Level {
   std::string scene;

@@ -2,7 +2,6 @@
 // short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect".
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
@@ -28,8 +28,6 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 Vector2 OnScreen(Vector3 world) {
   const Vector3 s = engine::Camera::main()->WorldToScreenPoint(world);

@@ -2,7 +2,6 @@
 // finds its anchor copy and a line of some length, and one drag onto the target is perfect.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -15,12 +14,11 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
-
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 class AdjustContent : public ::testing::TestWithParam<const char*> {};
 
