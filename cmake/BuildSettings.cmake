@@ -9,8 +9,9 @@
 #   Headers      where the precompiled headers are
 
 # ---------------------------------------------------------------- Warnings
-# The one warning list. Candidates measured but not on yet (a tree-wide fix first):
-#   -Wshadow, -Wconversion, -Wsign-conversion
+# The one warning list. Candidates measured but not on yet, with the places the tree would have to
+# fix first (unique locations): -Wshadow 22, -Wconversion 61, -Wsign-conversion 290. Adding one
+# is one line here; docs/build.md says how to count them again.
 set(ATELIER_WARNINGS
   -Wall
   -Wextra
