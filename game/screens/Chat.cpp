@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/TextLabel.h"
 #include "game/screens/ChatTexts.h"
 #include "game/screens/EmojiEmitter.h"
 
@@ -204,15 +203,4 @@ void Chat::ClearMessages() {
   _messages.clear();
   if (EmojiEmitter* positive = _emojiPositiveEmitter.get()) positive->ClearParticles();
   if (EmojiEmitter* negative = _emojiNegativeEmitter.get()) negative->ClearParticles();
-}
-
-std::vector<std::string> Chat::shownTexts() const {
-  std::vector<std::string> out;
-  for (const engine::Ref<ChatMessage>& shown : _messages) {
-    if (!shown) continue;
-    const engine::TextLabel* name = shown->_name.get();
-    const engine::TextLabel* text = shown->_text.get();
-    out.push_back((name ? name->text() : std::string()) + " " + (text ? text->text() : std::string()));
-  }
-  return out;
 }

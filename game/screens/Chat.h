@@ -66,7 +66,6 @@ class Chat : public engine::Component {
   // The run's seed, which every chat created afterwards starts from (the program sets it from
   // `--seed`; 0 without).
   static void SetRunSeed(int seed) { s_runSeed = seed; }
-  static int runSeed() { return s_runSeed; }
   // The seed of a chat in the scene `sceneName` for the run's seed.
   static int StreamSeed(int runSeed, const std::string& sceneName);
 
@@ -77,8 +76,6 @@ class Chat : public engine::Component {
   // The comments shown, oldest first.
   const std::vector<engine::Ref<ChatMessage>>& messages() const { return _messages; }
   size_t pooled() const { return _messagePool.size(); }
-  // The texts of the comments shown: "name: text", oldest first.
-  std::vector<std::string> shownTexts() const;
 
   std::vector<std::string> names, positives, neutrals, negatives;
 
