@@ -2,7 +2,10 @@
 // active blend shapes, each moving one region of 2,500 vertices as a garment's shapes do, against
 // a plain copy of the same vertex arrays in the same run.
 // Target: the bake takes at most 3x the copy, and allocates nothing once the output has its size.
-// Also shown (no target): shapes moving every vertex, and shapes plus skinning on 4 bones.
+// Also shown (no target): shapes moving every vertex, and shapes plus skinning on 4 bones; the
+// deformed position of a few vertices of that skinned garment (one, with two weights given in
+// place of the renderer's, as an objective reads its spot; eight, as pins ride on it), and the
+// draw mesh asked for again with nothing changed (compared bone matrices and weights, no bake).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "bench/support/CountingNew.h"
 #include "engine/core/Engine.h"
@@ -120,6 +125,36 @@ void Bake(benchmark::State& state, bool dense, bool skinned) {
       benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 
+// Vertices spread over the garment's regions and bones.
+void Query(benchmark::State& state, int count, bool givenWeights) {
+  Rig rig(false, true);
+  std::vector<int> indices;
+  for (int i = 0; i < count; ++i) indices.push_back((kVertices / count) * i + kSide / 2);
+  std::vector<Vector3> positions(indices.size());
+  const SkinnedMeshRenderer::ShapeWeight given[] = {{2, 100.0f}, {5, 0.0f}};
+  std::span<const SkinnedMeshRenderer::ShapeWeight> weights;
+  if (givenWeights) weights = given;
+  long before = g_allocations.load();
+  for (auto _ : state) {
+    rig.renderer->GetDeformedVertices(indices, positions, {}, weights);
+    benchmark::DoNotOptimize(positions.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs/query"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+
+void BM_DeformedVertexGivenWeights(benchmark::State& state) { Query(state, 1, true); }
+void BM_DeformedEightVertices(benchmark::State& state) { Query(state, 8, false); }
+
+void BM_DrawMeshUnchanged(benchmark::State& state) {
+  Rig rig(false, true);
+  rig.renderer->GetDrawMesh();
+  const unsigned version = rig.renderer->GetDrawMesh()->version();
+  for (auto _ : state) benchmark::DoNotOptimize(rig.renderer->GetDrawMesh());
+  if (rig.renderer->GetDrawMesh()->version() != version) state.SkipWithError("the draw mesh was baked again");
+}
+
 void BM_CopyVertexArrays(benchmark::State& state) {
   auto mesh = MakeGarment(false, false);
   std::vector<Vector3> v(kVertices), n(kVertices);
@@ -142,4 +177,7 @@ BENCHMARK(BM_CopyVertexArrays);
 BENCHMARK(BM_BakeEightRegionShapes);
 BENCHMARK(BM_BakeEightDenseShapes);
 BENCHMARK(BM_BakeEightShapesAndSkin);
+BENCHMARK(BM_DeformedVertexGivenWeights);
+BENCHMARK(BM_DeformedEightVertices);
+BENCHMARK(BM_DrawMeshUnchanged);
 BENCHMARK_MAIN();

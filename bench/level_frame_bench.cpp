@@ -9,7 +9,7 @@
 // and places the first objective of the first adjust garment; the bot lets go, the hands pin the
 // spot, and the benchmark's own finger (the same injected touch events) grabs the next ring.
 //   Adjust drag: the finger sweeps back and forth along the objective's line, short of the target,
-//     so every frame the garment's shapes change, the pin rides on the re-baked garment and the left
+//     so every frame the garment's shapes change, the pin rides on the deformed garment and the left
 //     hand follows the dragged vertex (OnAnyObjectiveUpdated).
 //   Smooth stroke: the bot plays on to the ironing step and irons for a moment; the benchmark's
 //     finger then keeps the iron going back and forth over the overlay.

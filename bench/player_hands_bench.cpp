@@ -1,6 +1,7 @@
 // The pins of the tailoring hands riding on their garments: six pins on two 10,000-vertex garments
 // (four active blend shapes each, as during an adjust step), against one bake of one garment.
-// Target: one frame of the hands costs at most 2.5x one bake (one bake per garment, not per pin).
+// Target: one frame of the hands costs at most a tenth of one bake (each pin reads its own vertex,
+// no garment is baked).
 #include <benchmark/benchmark.h>
 
 #include <memory>

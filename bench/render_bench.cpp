@@ -13,7 +13,7 @@
 // to pin, the pins); mid-ironing (the benchmark's finger strokes the iron side to side over the
 // overlay: the overlay through its mask, the outline pass, the iron, its steam). Counters are per
 // frame, averaged over the timed frames (draw calls with the busiest frame's too), with the draw
-// calls split into mesh items, outline hulls, particle systems, sprite and world text batches, UI.
+// calls split into mesh items, outline hulls, particle batches, sprite and world text batches, UI.
 // ATELIER_BENCH_LEVEL_PICTURES=DIR keeps each drawn moment's busiest frame as DIR/<moment>.png.
 //
 // Target: at most 80 draw calls per level frame.
@@ -53,7 +53,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/null/NullBackend.h"
@@ -61,6 +61,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/bot/BotFinger.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/GameplayAction.h"
@@ -105,7 +106,7 @@ struct BenchScene {
     engine->SetActiveScene(engine->CreateScene("Bench"));
     Screen::SetSize(540, 960);
     if (backend) Rendering::SetBackend(std::move(backend));
-    InstallTextMeasurer();
+    UISystem::InstallFontMeasurer();
 
     GameObject* cam = GameObject::Create("Camera");
     cam->transform()->SetPosition({0, 1, -6});
@@ -288,7 +289,7 @@ constexpr float kIronStrokePixels = 90.0f;
 // along a path (one position per frame, repeated), or nothing (the menu).
 struct LevelMoment {
   // Text measured as the headless front-end does, drawn or not.
-  bench::LevelScene level{"render_bench", [] { InstallTextMeasurer(); }};
+  bench::LevelScene level{"render_bench", [] { UISystem::InstallFontMeasurer(); }};
   AutoplayBot bot{[] {
     AutoplayBot::Options quiet;
     quiet.print = false;
@@ -379,43 +380,39 @@ struct LevelMoment {
   }
 };
 
-bool SeenBy(const CameraView& view, const GameObject& go) {
-  const int layer = go.layer();
-  return layer >= 0 && layer <= 31 && ((static_cast<unsigned>(view.cullingMask) >> layer) & 1u) != 0;
-}
-
-// The GL backend, counting what it is handed per camera: mesh items (one draw each), outline hulls
-// (one per sub-mesh of an outlined renderer) and particle systems (one batch each at least). What is
-// left of the draw calls are the sprite and world text batches and the UI's.
-// ATELIER_BENCH_LEVEL_ITEMS=1 lists one frame's mesh items, sprites and world texts.
+// The GL backend, counting what the frame descriptions hand it per camera: mesh items (one draw
+// each), outline hulls (one per sub-mesh of an outlined renderer) and particle batches (one draw
+// each). What is left of the draw calls are the sprite and world text batches and the UI's.
+// ATELIER_BENCH_LEVEL_ITEMS=1 lists one frame's mesh items and world quad batches.
 class ItemCountingBackend : public GlBackend {
  public:
   using GlBackend::GlBackend;
-  void RenderCamera(const CameraView& view) override {
-    items += static_cast<long>(view.items.size());
-    if (list) {
-      for (const DrawItem& item : view.items)
-        std::fprintf(stderr, "  %s [slot %d, %s, queue %d]\n", item.renderer->gameObject()->name().c_str(), item.slot,
-                     item.material ? item.material->shader().c_str() : "-", item.queue);
-      for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-        if (r->isActiveAndEnabled() && r->sprite() && r->color().a > 0 && SeenBy(view, *r->gameObject()))
-          std::fprintf(stderr, "  %s [sprite, queue %d, order %d]\n", r->gameObject()->name().c_str(),
-                       r->sharedMaterial() ? r->sharedMaterial()->renderQueue() : -1, r->sortingOrder());
-      for (TextMesh* r : FindObjectsOfType<TextMesh>())
-        if (r->isActiveAndEnabled() && !r->text().empty() && r->color().a > 0 && SeenBy(view, *r->gameObject()))
-          std::fprintf(stderr, "  %s [world text]\n", r->gameObject()->name().c_str());
-      list = false;
+  void DrawFrame(const FrameDescription& frame) override {
+    for (const CameraFrame& camera : frame.cameras) {
+      items += static_cast<long>(camera.meshes.size());
+      if (list) {
+        for (const MeshItem& item : camera.meshes) {
+          const Material* material = item.renderer->GetSharedMaterial(item.slot);
+          std::fprintf(stderr, "  %s [slot %d, %s, queue %d]\n", item.renderer->gameObject()->name().c_str(), item.slot,
+                       material ? material->shader().c_str() : "-", item.key.queue);
+        }
+        for (const QuadList::Batch& b : camera.world.batches)
+          std::fprintf(stderr, "  world quads [%s, %d quads]\n",
+                       b.state.source == QuadTexture::Glyphs ? "glyphs"
+                       : b.state.texture                     ? b.state.texture->name().c_str()
+                                                             : "white",
+                       b.end - b.begin);
+      }
+      for (const OutlineItem& o : camera.outlines) {
+        const Mesh* mesh = o.renderer->sourceMesh();
+        outlines += mesh ? std::max(1, mesh->subMeshCount()) : 0;
+      }
+      particleBatches += static_cast<long>(camera.particles.batches.size());
     }
-    for (const OutlineDraw& o : OutlineService::OutlinedRenderers()) {
-      if (!o.renderer || o.width <= 0.0f || o.color.a <= 0.0f || !SeenBy(view, *o.renderer->gameObject())) continue;
-      const Mesh* mesh = o.renderer->sourceMesh();
-      outlines += mesh ? std::max(1, mesh->subMeshCount()) : 0;
-    }
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>())
-      if (ps->isActiveAndEnabled() && ps->particleCount() > 0 && SeenBy(view, *ps->gameObject())) ++particleSystems;
-    GlBackend::RenderCamera(view);
+    list = false;
+    GlBackend::DrawFrame(frame);
   }
-  long items = 0, outlines = 0, particleSystems = 0;
+  long items = 0, outlines = 0, particleBatches = 0;
   bool list = false;
 };
 
@@ -458,7 +455,7 @@ void BM_LevelFrame(benchmark::State& state, Moment moment, bool draw) {
   m.Cycle();  // both twins: uploads, glyphs and the moment's motion under way
 
   if (gl) {
-    gl->items = gl->outlines = gl->particleSystems = 0;
+    gl->items = gl->outlines = gl->particleBatches = 0;
     const char* listing = std::getenv("ATELIER_BENCH_LEVEL_ITEMS");
     gl->list = listing && *listing == '1';
     if (gl->list) std::fprintf(stderr, "%s: mesh items of one frame\n", MomentName(moment));
@@ -496,9 +493,9 @@ void BM_LevelFrame(benchmark::State& state, Moment moment, bool draw) {
     state.counters["ui_draw_calls"] = uiDrawCalls / frames;
     state.counters["mesh_items"] = static_cast<double>(gl->items) / frames;
     state.counters["outline_hulls"] = static_cast<double>(gl->outlines) / frames;
-    state.counters["particle_systems"] = static_cast<double>(gl->particleSystems) / frames;
+    state.counters["particle_batches"] = static_cast<double>(gl->particleBatches) / frames;
     state.counters["sprite_text_batches"] =
-        (drawCalls - uiDrawCalls - static_cast<double>(gl->items + gl->outlines + gl->particleSystems)) / frames;
+        (drawCalls - uiDrawCalls - static_cast<double>(gl->items + gl->outlines + gl->particleBatches)) / frames;
     state.counters["cameras"] = cameras / frames;
     if (pictures && !busiest.empty()) KeepPicture(std::move(busiest), pictures, moment);
   }

@@ -14,12 +14,40 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/platform/StoreReview.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Validate.h"
 
 namespace engine {
+
+namespace {
+
+// " (generated meshes and sprites from DIR)" when a content folder is not the assembled one: a
+// source folder holds no generated files, they come from there (ContentDir::File).
+std::string GeneratedFrom(const std::string& contentDir) {
+  std::error_code ec;
+  const std::string& assembled = ContentDir::Assembled();
+  if (!std::filesystem::is_directory(contentDir, ec) || std::filesystem::equivalent(contentDir, assembled, ec)) return {};
+  return " (generated meshes and sprites from " + assembled + ")";
+}
+
+// The error for the first --dev-option the game did not register (empty when all are known). A
+// release build has none and refuses each one when it runs, with an error in the log.
+std::string UnknownDevOption(const std::vector<std::string>& names) {
+  if (!DevConsole::Available()) return {};
+  for (const std::string& name : names) {
+    if (DevConsole::Has(name)) continue;
+    std::string known;
+    for (const DevConsole::Command& c : DevConsole::Commands()) known += (known.empty() ? "" : ", ") + c.name;
+    return "unknown developer option '" + name + "' (known: " + (known.empty() ? "none" : known) + ")";
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string ResolveContentDir(const std::string& explicitDir, const char* argv0) {
   if (!explicitDir.empty()) return explicitDir;
@@ -41,7 +69,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
   }
   if (!cmd.logFile.empty() && !Log::OpenFile(cmd.logFile)) {
     std::fprintf(stderr, "atelier: --log-file: cannot write '%s'\n", cmd.logFile.c_str());
-    return ExitCode::kBadArguments;
+    return ExitCode::kCannotRun;
   }
 
   AppContext ctx{cmd, "", "", true, nullptr, ExitCode::kSuccess};
@@ -49,12 +77,18 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
   if (cmd.validate) {
     std::vector<std::string> errors = ValidateContent(ctx.contentDir);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    const std::string from = GeneratedFrom(ctx.contentDir);
     if (!errors.empty()) {
-      std::fprintf(stderr, "atelier: %zu content error(s) in %s\n", errors.size(), ctx.contentDir.c_str());
+      std::fprintf(stderr, "atelier: %zu content error(s) in %s%s\n", errors.size(), ctx.contentDir.c_str(),
+                   from.c_str());
       return ExitCode::kInvalidContent;
     }
-    std::printf("content OK: %s\n", ctx.contentDir.c_str());
+    std::printf("content OK: %s%s\n", ctx.contentDir.c_str(), from.c_str());
     return ExitCode::kSuccess;
+  }
+  if (std::error_code ec; !std::filesystem::is_directory(ctx.contentDir, ec)) {
+    std::fprintf(stderr, "atelier: content folder not found: '%s'\n", ctx.contentDir.c_str());
+    return ExitCode::kCannotRun;
   }
   // Without a display there is no window to open: the run is headless.
   ctx.headless = cmd.headless || !HasDisplay();
@@ -63,7 +97,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
   ctx.dataDir = DataDir::Resolve(cmd.dataDir);
   if (!DataDir::Ensure(ctx.dataDir)) {
     std::fprintf(stderr, "atelier: cannot create the data directory '%s'\n", ctx.dataDir.c_str());
-    return 1;
+    return ExitCode::kCannotRun;
   }
   DataDir::SetCurrent(ctx.dataDir);
 
@@ -91,6 +125,11 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     if (!frontEnd) frontEnd = OpenHeadless(view);
     // Headless, nobody watches the frames: only the last one is drawn, to be written out.
     if (ctx.headless) Rendering::SetAutoRender(false);
+    // Ads and the review prompt: on screen in the window, where the player ends them unless --ads
+    // says how; headless, the policy (complete by default) ends them unseen.
+    AdMediation::SetOverlayEnabled(!ctx.headless);
+    AdMediation::SetPolicy(ctx.headless ? cmd.ads.value_or(AdsPolicy::Complete) : cmd.ads);
+    StoreReview::SetModalEnabled(!ctx.headless);
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
@@ -98,13 +137,19 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     for (const RemoteOverride& r : cmd.remotes) PublisherSdk::SetRemoteOverride(r.key, r.value);
 
     bool started = !hooks.start || hooks.start(ctx);
+    // The game registers its developer options at start: only then can a name be checked.
+    if (std::string unknown = UnknownDevOption(cmd.devOptions); started && !unknown.empty()) {
+      std::fprintf(stderr, "atelier: %s\n\n%s", unknown.c_str(), CommandLine::Usage().c_str());
+      exitCode = ExitCode::kBadArguments;
+      started = false;
+    }
     if (started && !cmd.script.empty() && !InputEvents::PlayScriptFile(cmd.script)) {
       std::fprintf(stderr, "atelier: --script: '%s' cannot be played (see the errors above)\n", cmd.script.c_str());
       exitCode = ExitCode::kBadArguments;
       started = false;
     }
     if (!started) {
-      if (exitCode == ExitCode::kSuccess) exitCode = 1;
+      if (exitCode == ExitCode::kSuccess) exitCode = ExitCode::kCannotRun;
     } else {
       for (const std::string& option : cmd.devOptions) DevConsole::Run(option);
       // A window runs until it is closed (or for --frames); a headless run for a fixed count,
@@ -120,15 +165,20 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       }
       if (hooks.finish) hooks.finish(ctx);
       exitCode = ctx.exitCode;
+      // A script tap that found no object (or several) stopped the run; the log names the step.
+      if (!InputEvents::scriptError().empty() && exitCode == ExitCode::kSuccess) exitCode = ExitCode::kPlayFailed;
       // A headless run always leaves its last frame behind (in the data directory unless told).
       std::string shot = cmd.screenshot;
       if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");
       if (!shot.empty()) {
-        if (ctx.headless) Rendering::RenderFrame();
+        if (ctx.headless) {
+          engine.RunPhase(FramePhase::Layout);  // what the last frame's end changed in the UI
+          Rendering::RenderFrame();
+        }
         if (frontEnd->SaveScreenshot(shot)) {
           if (ctx.headless) std::printf("atelier: wrote the last frame to %s\n", shot.c_str());
         } else if (exitCode == ExitCode::kSuccess) {
-          exitCode = 1;
+          exitCode = ExitCode::kCannotRun;
         }
       }
     }

@@ -67,7 +67,7 @@ const Option kOptions[] = {
        c.dataDir = v;
        return {};
      }},
-    {"--content", "DIR", "content folder to load instead of the built-in one",
+    {"--content", "DIR", "content folder to load instead of the one beside the program (build/content)",
      [](CommandLine& c, const std::string& v) -> std::string {
        c.contentDir = v;
        return {};
@@ -94,7 +94,7 @@ const Option kOptions[] = {
        c.remotes.push_back({v.substr(0, eq), v.substr(eq + 1)});
        return {};
      }},
-    {"--ads", "POLICY", "how ads end without a window: complete, skip, unavailable or fail",
+    {"--ads", "POLICY", "how ads end: complete, skip, unavailable or fail (default: complete headless)",
      [](CommandLine& c, const std::string& v) -> std::string {
        for (AdsPolicy p : {AdsPolicy::Complete, AdsPolicy::Skip, AdsPolicy::Unavailable, AdsPolicy::Fail})
          if (v == AdsPolicyName(p)) {
@@ -234,7 +234,9 @@ std::string CommandLine::Usage(const std::string& program) {
     synopsis += "  " + head + std::string(width - head.size() + 2, ' ') + o.help + "\n";
   }
   synopsis +=
-      "\nexit status: 0 success, 2 bad arguments (with this usage), 3 invalid content (with every error)\n"
+      "\nexit status: 0 success; 1 cannot run (data folder, content folder, report, log or screenshot file);\n"
+      "  2 bad arguments (with this usage); 3 invalid content (with every error), a script tap whose\n"
+      "  object is missing or not unique, or a stuck bot\n"
       "see docs/command-line.md\n";
   return synopsis;
 }

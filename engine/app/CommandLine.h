@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AdMediation.h"  // Required for: AdsPolicy
+
 namespace engine {
 
 namespace ExitCode {
 constexpr int kSuccess = 0;
-constexpr int kBadArguments = 2;   // printed with the usage
+constexpr int kCannotRun = 1;       // the data folder, the content folder, a report, log or screenshot file
+constexpr int kBadArguments = 2;    // printed with the usage
 constexpr int kInvalidContent = 3;  // printed with every content error
+// The run did not play as asked: a stuck autoplay bot, a script tap on a missing or ambiguous object.
+constexpr int kPlayFailed = 3;
 }  // namespace ExitCode
 
-// How headless ad requests end (--ads).
-enum class AdsPolicy { Complete, Skip, Unavailable, Fail };
+// How ads end (--ads): AdsPolicy of the ad mediation.
 const char* AdsPolicyName(AdsPolicy policy);
 
 struct RemoteOverride {

@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/gl/Font.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
 #include "engine/render/null/NullBackend.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ bool HasDisplay() {
 }
 
 std::unique_ptr<FrontEnd> OpenHeadless(const FrontEndOptions& options) {
-  InstallTextMeasurer();
+  UISystem::InstallFontMeasurer();
   std::string error;
   std::shared_ptr<GlContext> context =
       GlContext::Open(GlContext::Kind::Offscreen, options.width, options.height, options.title, &error);

@@ -17,9 +17,9 @@
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/render/gl/GlContext.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -275,7 +275,7 @@ std::unique_ptr<FrontEnd> OpenWindow(const FrontEndOptions& options, std::string
   std::shared_ptr<GlContext> context =
       GlContext::Open(GlContext::Kind::Window, options.width, options.height, options.title, error);
   if (!context) return nullptr;
-  InstallTextMeasurer();
+  UISystem::InstallFontMeasurer();
   Log::Info("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) + " with " +
             context->rendererName());
   Rendering::SetBackend(std::make_unique<GlBackend>(context));

@@ -191,6 +191,7 @@ void Engine::StepWithDelta(float unscaledDelta) {
     Component* c = components_[i];
     if (Runs(c)) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
   }
+  RunModules(FramePhase::Layout);
   RunModules(FramePhase::Render);
   RunRoutines(true);
   RunModules(FramePhase::EndOfFrame);
@@ -201,6 +202,11 @@ void Engine::StepWithDelta(float unscaledDelta) {
   // What the actions destroyed (a duplicate singleton in a freshly loaded scene) goes before the next frame.
   RunDestroyQueue();
   Compact();
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  assert(!inFrame_ && "Engine::RunPhase is for work between frames: inside one the frame runs every phase");
+  RunModules(phase);
 }
 
 void Engine::RunModules(FramePhase phase) {

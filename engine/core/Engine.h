@@ -4,8 +4,9 @@
 // (tests make a fresh one each); static façades (Time, Random, SceneManager …) talk to it.
 //
 // Frame order: input → fixed steps → Update → routines waiting for the next frame or for time →
-// delayed calls → tweens → animators → LateUpdate → rendering → end-of-frame routines → deferred
-// destruction → end-of-frame actions (scene loads), then the destruction those asked for.
+// delayed calls → tweens → animators → LateUpdate → layout (UI canvases, paint masks: what the
+// drawing reads settles) → rendering → end-of-frame routines → deferred destruction → end-of-frame
+// actions (scene loads), then the destruction those asked for.
 //
 // Lifecycle callbacks, delayed calls and end-of-frame actions that throw are logged with the
 // component's type and object; the frame goes on.
@@ -26,7 +27,7 @@
 
 namespace engine {
 
-enum class FramePhase { Input, Physics, Tweens, Animators, Render, EndOfFrame };
+enum class FramePhase { Input, Physics, Tweens, Animators, Layout, Render, EndOfFrame };
 
 // State and per-frame work of one engine folder (tweens, input, physics, rendering …), owned by the
 // engine instance and created on first use.
@@ -77,6 +78,9 @@ class Engine {
   void StepWithDelta(float unscaledDelta);
   void RunFrames(int frames);
   void RunSeconds(float seconds);  // at least one frame
+  // One phase of the modules' frame work outside a frame: a front-end that draws once more after
+  // the last frame lays the UI out first (Layout), as a frame would.
+  void RunPhase(FramePhase phase);
   bool inFrame() const { return inFrame_; }
   TimeState& time() { return time_; }
   const Config& config() const { return config_; }

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/MathReflection.h"  // descriptors of the math records
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
@@ -212,15 +213,21 @@ struct TypeRegistrar {
   explicit TypeRegistrar(const TypeInfo& info) { Reflection::Register(info); }
 };
 
+// A record's descriptor, its fields listed by `fill`.
 template <class T>
-TypeDesc* BuildRecordDesc(const char* typeName) {
+TypeDesc* BuildRecordDesc(const char* typeName, void (*fill)(RecordBuilder<T>&)) {
   auto* d = new TypeDesc();
   d->kind = Kind::Record;
   d->name = typeName;
   d->copy = &CopyAssign<T>;
   RecordBuilder<T> b(*d);
-  T::ReflectRecord_(b);
+  fill(b);
   return d;
+}
+// The same for a record with its own ReflectRecord_ (ATELIER_RECORD).
+template <class T>
+TypeDesc* BuildRecordDesc(const char* typeName) {
+  return BuildRecordDesc<T>(typeName, &T::ReflectRecord_);
 }
 
 template <class E>
@@ -249,6 +256,8 @@ const TypeDesc& BuiltinDesc(Kind k);
 
 template <class T>
 concept HasRecordType = requires { T::RecordType(); };
+template <class T>
+concept HasRecordHook = requires(T* t) { AtelierRecordDesc(t); };
 template <class E>
 concept HasEnumHook = requires(E* e) { AtelierEnumDesc(e); };
 
@@ -324,6 +333,8 @@ const TypeDesc& MakeDesc() {
     return *d;
   } else if constexpr (HasRecordType<T>) {
     return T::RecordType();
+  } else if constexpr (HasRecordHook<T>) {
+    return AtelierRecordDesc(static_cast<T*>(nullptr));
   } else {
     static_assert(sizeof(T) == 0, "type is not reflectable: add ATELIER_RECORD, ATELIER_ENUM or use a supported type");
   }
@@ -371,6 +382,17 @@ const TypeDesc& TypeOf() {
     return *d;                                                                                \
   }                                                                                           \
   void Type::ReflectRecord_([[maybe_unused]] ::engine::RecordBuilder<Type>& b)
+
+// In a .cpp (same namespace as the record): the fields of a record declared with
+// ATELIER_EXTERNAL_RECORD.
+//   ATELIER_REFLECT_EXTERNAL_RECORD(Rect) { b.Field("x", &Rect::x); ... }
+#define ATELIER_REFLECT_EXTERNAL_RECORD(Type)                                                     \
+  static void AtelierRecordFill_##Type(::engine::RecordBuilder<Type>& b);                         \
+  const ::engine::TypeDesc& AtelierRecordDesc(Type*) {                                            \
+    static const ::engine::TypeDesc* d = ::engine::detail::BuildRecordDesc<Type>(#Type, &AtelierRecordFill_##Type); \
+    return *d;                                                                                    \
+  }                                                                                               \
+  static void AtelierRecordFill_##Type([[maybe_unused]] ::engine::RecordBuilder<Type>& b)
 
 // Record defined entirely in a header (for templates): put inside the struct.
 #define ATELIER_INLINE_RECORD(Type, NameText)                                                   \

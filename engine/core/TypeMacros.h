@@ -26,6 +26,10 @@ class RecordBuilder;
   static const ::engine::TypeDesc& RecordType();  \
   static void ReflectRecord_(::engine::RecordBuilder<Type>& b);
 
+// Beside a plain record whose own header stays free of the engine (the math types): declares the
+// descriptor hook; define it with ATELIER_REFLECT_EXTERNAL_RECORD in a .cpp (same namespace).
+#define ATELIER_EXTERNAL_RECORD(Type) const ::engine::TypeDesc& AtelierRecordDesc(Type*);
+
 // Beside an enum, in its header (same namespace): declares the names hook; define it with
 // ATELIER_REFLECT_ENUM in a .cpp (engine/core/Reflection.h).
 #define ATELIER_ENUM(Enum) ::engine::TypeDesc AtelierEnumDesc(Enum*);

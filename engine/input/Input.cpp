@@ -21,6 +21,7 @@ InputModule& GetInput() { return Engine::Current().Module<InputModule>(); }
 void InputModule::Play(const InputScript& s) {
   script = s;
   scriptActive = true;
+  scriptError.clear();
   scriptNext = 0;
   scriptStart = Engine::Current().time().time;
 }
@@ -71,9 +72,13 @@ void InputModule::FeedScript() {
   double elapsed = Engine::Current().time().time - scriptStart;
   const auto& steps = script.steps();
   while (scriptNext < steps.size() && steps[scriptNext].t <= elapsed + 1e-6) {
-    const InputScriptStep& s = steps[scriptNext++];
+    const size_t index = scriptNext++;
+    const InputScriptStep& s = steps[index];
     Vector2 p{s.x * static_cast<float>(screenWidth), s.y * static_cast<float>(screenHeight)};
     switch (s.phase) {
+      case InputScriptStep::Phase::Tap:
+        if (!FeedTap(s, index)) return;
+        break;
       case InputScriptStep::Phase::Down: Queue({EventType::PointerDown, s.finger, p, {}}); break;
       case InputScriptStep::Phase::Move: Queue({EventType::PointerMove, s.finger, p, {}}); break;
       case InputScriptStep::Phase::Up:
@@ -83,6 +88,24 @@ void InputModule::FeedScript() {
     }
   }
   if (scriptNext >= steps.size()) scriptActive = false;
+}
+
+bool InputModule::FeedTap(const InputScriptStep& step, size_t index) {
+  InputEvents::TapTarget target;
+  if (tapResolver) target = tapResolver(step.target);
+  else target.problem = "no UI to find it in";
+  if (target.found) {
+    // The release waits a frame by itself: a finger changes once per frame.
+    Queue({EventType::PointerDown, step.finger, target.screen, {}});
+    Queue({EventType::PointerUp, step.finger, {}, {}});
+    return true;
+  }
+  scriptError = "input script \"" + script.source() + "\": step " + std::to_string(index) + ": tap \"" + step.target +
+                "\": " + target.problem;
+  Log::Error(scriptError);
+  scriptActive = false;
+  Engine::Current().RequestQuit();
+  return false;
 }
 
 void InputModule::ApplyQueue() {
@@ -223,13 +246,18 @@ using internal::GetInput;
 
 namespace Input {
 
-int touchCount() { return static_cast<int>(GetInput().touches.size()); }
+void Attach() { GetInput(); }
+
+// What game code reads: nothing while an overlay blocks it.
+static bool Blocked() { return GetInput().gameInputBlocked; }
+
+int touchCount() { return Blocked() ? 0 : static_cast<int>(GetInput().touches.size()); }
 
 Touch GetTouch(int index) {
   auto& m = GetInput();
-  if (index < 0 || index >= static_cast<int>(m.touches.size())) {
+  if (index < 0 || index >= touchCount()) {
     Log::Error("Input.GetTouch: index " + std::to_string(index) + " out of range (" +
-               std::to_string(m.touches.size()) + " touches)");
+               std::to_string(touchCount()) + " touches)");
     return {};
   }
   return m.touches[static_cast<size_t>(index)];
@@ -239,33 +267,55 @@ bool touchSupported() { return true; }
 bool multiTouchEnabled() { return true; }
 bool mousePresent() { return GetInput().mouse.used; }
 
+void GetPointers(std::vector<PointerSample>* out) {
+  const internal::InputModule& in = GetInput();
+  out->clear();
+  for (const auto& c : in.fingers) out->push_back({c.id, c.position, c.began, c.ended || c.canceled, c.held});
+  // The window sends its left button as finger 0 too: while fingers are there, the mouse only
+  // hovers, or every click would count twice.
+  const bool mousePresses = in.fingers.empty();
+  if (in.mouse.used)
+    out->push_back({-1, in.mouse.position, mousePresses && in.mouse.down[0], mousePresses && in.mouse.up[0],
+                    mousePresses && in.mouse.held[0]});
+}
+
+bool pointerSeen() { return GetInput().pointerSeen; }
+
 static bool ButtonIn(const std::array<bool, internal::InputModule::kMouseButtons>& a, int button) {
   return button >= 0 && button < internal::InputModule::kMouseButtons && a[static_cast<size_t>(button)];
 }
-bool GetMouseButton(int button) { return ButtonIn(GetInput().buttonHeld, button); }
-bool GetMouseButtonDown(int button) { return ButtonIn(GetInput().buttonDown, button); }
-bool GetMouseButtonUp(int button) { return ButtonIn(GetInput().buttonUp, button); }
+bool GetMouseButton(int button) { return !Blocked() && ButtonIn(GetInput().buttonHeld, button); }
+bool GetMouseButtonDown(int button) { return !Blocked() && ButtonIn(GetInput().buttonDown, button); }
+bool GetMouseButtonUp(int button) { return !Blocked() && ButtonIn(GetInput().buttonUp, button); }
 Vector3 mousePosition() { return Vector3(GetInput().pointerPosition); }
-Vector2 mouseScrollDelta() { return GetInput().scroll; }
+Vector2 mouseScrollDelta() { return Blocked() ? Vector2{} : GetInput().scroll; }
 
 static bool KeyIn(const std::array<bool, static_cast<int>(KeyCode::Count)>& a, KeyCode key) {
   int k = static_cast<int>(key);
   return k > 0 && k < static_cast<int>(KeyCode::Count) && a[static_cast<size_t>(k)];
 }
-bool GetKey(KeyCode key) { return KeyIn(GetInput().keyHeld, key); }
-bool GetKeyDown(KeyCode key) { return KeyIn(GetInput().keyDown, key); }
-bool GetKeyUp(KeyCode key) { return KeyIn(GetInput().keyUp, key); }
+bool GetKey(KeyCode key) { return !Blocked() && KeyIn(GetInput().keyHeld, key); }
+bool GetKeyDown(KeyCode key) { return !Blocked() && KeyIn(GetInput().keyDown, key); }
+bool GetKeyUp(KeyCode key) { return !Blocked() && KeyIn(GetInput().keyUp, key); }
 bool anyKey() {
   auto& m = GetInput();
+  if (m.gameInputBlocked) return false;
   return std::any_of(m.keyHeld.begin(), m.keyHeld.end(), [](bool b) { return b; }) ||
          std::any_of(m.buttonHeld.begin(), m.buttonHeld.end(), [](bool b) { return b; });
 }
 bool anyKeyDown() {
   auto& m = GetInput();
+  if (m.gameInputBlocked) return false;
   return std::any_of(m.keyDown.begin(), m.keyDown.end(), [](bool b) { return b; }) ||
          std::any_of(m.buttonDown.begin(), m.buttonDown.end(), [](bool b) { return b; });
 }
-const std::string& inputString() { return GetInput().typed; }
+const std::string& inputString() {
+  static const std::string kNothing;
+  return Blocked() ? kNothing : GetInput().typed;
+}
+
+bool gameInputBlocked() { return Blocked(); }
+void SetGameInputBlocked(bool blocked) { GetInput().gameInputBlocked = blocked; }
 
 bool simulateMouseWithTouches() { return GetInput().simulateMouseWithTouches; }
 void SetSimulateMouseWithTouches(bool on) { GetInput().simulateMouseWithTouches = on; }
@@ -335,6 +385,8 @@ bool PlayScriptFile(const std::string& path) {
 }
 void StopScript() { GetInput().scriptActive = false; }
 bool scriptPlaying() { return GetInput().scriptActive; }
+const std::string& scriptError() { return GetInput().scriptError; }
+void SetTapTargetResolver(TapTargetResolver resolver) { GetInput().tapResolver = std::move(resolver); }
 
 }  // namespace InputEvents
 

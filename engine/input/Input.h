@@ -7,6 +7,7 @@
 // mouse position (simulateMouseWithTouches), and a held left mouse button appears as touch 0
 // (simulateTouchFromMouse): code written for either the finger or the mouse works with both.
 #include <string>
+#include <vector>
 
 #include "engine/math/Vector.h"
 
@@ -24,6 +25,15 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// A pointer as the UI's event system follows it: a finger, or the mouse's left button.
+struct PointerSample {
+  int id = 0;  // the finger's id; -1 for the mouse
+  Vector2 position;
+  bool pressed = false;   // went down this frame
+  bool released = false;  // lifted or cancelled this frame
+  bool held = false;
+};
+
 enum class KeyCode {
   None,
   Backspace, Tab, Return, Escape, Space, Delete, KeypadEnter,
@@ -37,6 +47,10 @@ enum class KeyCode {
 };
 
 namespace Input {
+// Makes sure the input state exists for the current engine. A module that reads input in the input
+// phase calls it before it is made itself, so that input is stepped first.
+void Attach();
+
 int touchCount();
 // Touch `index` of this frame (in the order the fingers went down); an error and a default touch
 // when out of range.
@@ -45,6 +59,13 @@ bool touchSupported();
 bool multiTouchEnabled();
 // Whether a mouse has been used (moved or pressed) since start.
 bool mousePresent();
+
+// This frame's raw pointers into `out` (cleared first): every finger in the order it went down (a
+// lifted one for its last frame), then the mouse (id -1) once it has been used. Unlike the touches,
+// the mouse is not folded into finger 0 here.
+void GetPointers(std::vector<PointerSample>* out);
+// Whether a finger has touched since start.
+bool pointerSeen();
 
 // Buttons: 0 left, 1 right, 2 middle.
 bool GetMouseButton(int button);
@@ -60,6 +81,12 @@ bool anyKey();
 bool anyKeyDown();
 // Text typed this frame (UTF-8); "\b" is a backspace and "\n" a return.
 const std::string& inputString();
+
+// While blocked (an overlay of the platform, such as an ad, covers the game), game code reads no
+// touches, mouse buttons, scroll, keys or text; the UI event system still sees the pointers, so the
+// overlay's own controls work.
+bool gameInputBlocked();
+void SetGameInputBlocked(bool blocked);
 
 bool simulateMouseWithTouches();
 void SetSimulateMouseWithTouches(bool on);

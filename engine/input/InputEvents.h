@@ -5,6 +5,7 @@
 // (Began, then Ended), so no tap is lost.
 //
 // Positions are screen pixels, origin bottom-left, y up.
+#include <functional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -45,6 +46,19 @@ void PlayScript(const InputScript& script);
 bool PlayScriptFile(const std::string& path);
 void StopScript();
 bool scriptPlaying();
+// Why the playing script stopped before its end (a tap step whose object is missing or not
+// unique), with the source and step; empty otherwise. The failure also asks the engine to quit.
+const std::string& scriptError();
+
+// Where a tap step's UI object is: a module above input (the UI) installs the lookup, as input may
+// not know about UI objects. Without one every tap step fails.
+struct TapTarget {
+  bool found = false;
+  Vector2 screen;       // pixels: the centre of the object's screen rectangle
+  std::string problem;  // when not found: why, naming the object
+};
+using TapTargetResolver = std::function<TapTarget(const std::string& nameOrPath)>;
+void SetTapTargetResolver(TapTargetResolver resolver);
 }  // namespace InputEvents
 
 }  // namespace engine

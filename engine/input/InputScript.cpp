@@ -16,6 +16,7 @@ const char* PhaseName(InputScriptStep::Phase p) {
     case InputScriptStep::Phase::Down: return "down";
     case InputScriptStep::Phase::Move: return "move";
     case InputScriptStep::Phase::Up: return "up";
+    case InputScriptStep::Phase::Tap: return "tap";
   }
   return "?";
 }
@@ -45,7 +46,7 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       std::string at = "step " + std::to_string(i) + ": ";
       size_t before = problems.size();
       if (!j.is_object()) {
-        fail(at + "must be an object {\"t\", \"phase\", \"x\", \"y\", \"finger\"}");
+        fail(at + "must be an object {\"t\", \"phase\", \"x\", \"y\", \"finger\"} or {\"t\", \"tap\"}");
         continue;
       }
       InputScriptStep s;
@@ -53,21 +54,31 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       if (t == j.end() || !t->is_number()) fail(at + "\"t\" (seconds) is missing or not a number");
       else if ((s.t = t->get<double>()) < 0) fail(at + "\"t\" must not be negative");
       else if (s.t < lastT) fail(at + "\"t\" goes back in time (" + std::to_string(s.t) + " after " + std::to_string(lastT) + ")");
-      auto phase = j.find("phase");
-      std::string ph = phase != j.end() && phase->is_string() ? phase->get<std::string>() : "";
-      if (ph == "down") s.phase = InputScriptStep::Phase::Down;
-      else if (ph == "move") s.phase = InputScriptStep::Phase::Move;
-      else if (ph == "up") s.phase = InputScriptStep::Phase::Up;
-      else fail(at + "\"phase\" must be \"down\", \"move\" or \"up\"");
-      for (const char* axis : {"x", "y"}) {
-        auto v = j.find(axis);
-        if (v == j.end() || !v->is_number()) {
-          fail(at + "\"" + axis + "\" is missing or not a number");
-          continue;
+      auto tap = j.find("tap");
+      if (tap != j.end()) {
+        s.phase = InputScriptStep::Phase::Tap;
+        if (!tap->is_string() || tap->get<std::string>().empty())
+          fail(at + "\"tap\" must name a UI object (its name, or its path from the canvas)");
+        else s.target = tap->get<std::string>();
+        for (const char* member : {"phase", "x", "y"})
+          if (j.contains(member)) fail(at + "a tap step names its object instead of \"" + member + "\"");
+      } else {
+        auto phase = j.find("phase");
+        std::string ph = phase != j.end() && phase->is_string() ? phase->get<std::string>() : "";
+        if (ph == "down") s.phase = InputScriptStep::Phase::Down;
+        else if (ph == "move") s.phase = InputScriptStep::Phase::Move;
+        else if (ph == "up") s.phase = InputScriptStep::Phase::Up;
+        else fail(at + "\"phase\" must be \"down\", \"move\" or \"up\" (or the step a \"tap\" on a UI object)");
+        for (const char* axis : {"x", "y"}) {
+          auto v = j.find(axis);
+          if (v == j.end() || !v->is_number()) {
+            fail(at + "\"" + axis + "\" is missing or not a number");
+            continue;
+          }
+          double d = v->get<double>();
+          if (d < 0 || d > 1) fail(at + "\"" + axis + "\" = " + std::to_string(d) + " is outside the viewport (0..1)");
+          (axis[0] == 'x' ? s.x : s.y) = static_cast<float>(d);
         }
-        double d = v->get<double>();
-        if (d < 0 || d > 1) fail(at + "\"" + axis + "\" = " + std::to_string(d) + " is outside the viewport (0..1)");
-        (axis[0] == 'x' ? s.x : s.y) = static_cast<float>(d);
       }
       auto finger = j.find("finger");
       if (finger != j.end()) {
@@ -77,9 +88,10 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       }
       if (problems.size() != before) continue;
       bool& isDown = down[s.finger];
-      if (s.phase == InputScriptStep::Phase::Down && isDown)
+      const bool presses = s.phase == InputScriptStep::Phase::Down || s.phase == InputScriptStep::Phase::Tap;
+      if (presses && isDown)
         fail(at + "finger " + std::to_string(s.finger) + " goes down while already down");
-      else if (s.phase != InputScriptStep::Phase::Down && !isDown)
+      else if (!presses && !isDown)
         fail(at + "\"" + PhaseName(s.phase) + "\" for finger " + std::to_string(s.finger) + " that is not down");
       if (problems.size() != before) continue;
       if (s.phase == InputScriptStep::Phase::Down) isDown = true;

@@ -5,19 +5,15 @@
 // fraction (the weight) of the segment's duration. An infinite tangent holds the first value up to
 // the next key (a step). Outside the keys the wrap modes clamp, loop or ping-pong.
 //
-// Reflected as a record, so scenes and data assets hold curves:
+// Reflected as a record (engine/core/MathReflection.h), so scenes and data assets hold curves:
 //   {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 2}, …], "preWrapMode": "Clamp", …}
 #include <vector>
-
-#include "engine/core/TypeMacros.h"
 
 namespace engine {
 
 enum class WeightedMode { None, In, Out, Both };
-ATELIER_ENUM(WeightedMode)
 
 enum class CurveWrapMode { Clamp, Loop, PingPong };
-ATELIER_ENUM(CurveWrapMode)
 
 struct Keyframe {
   float time = 0;
@@ -34,7 +30,6 @@ struct Keyframe {
   Keyframe(float t, float v, float in, float out, float inW, float outW)
       : time(t), value(v), inTangent(in), outTangent(out), inWeight(inW), outWeight(outW), weightedMode(WeightedMode::Both) {}
 
-  ATELIER_RECORD(Keyframe)
 };
 
 struct AnimationCurve {
@@ -63,7 +58,6 @@ struct AnimationCurve {
   static AnimationCurve Constant(float timeStart, float timeEnd, float value);
   static AnimationCurve EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd);
 
-  ATELIER_RECORD(AnimationCurve)
 };
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #pragma once
 // An axis-aligned 2D rectangle: position (its minimum corner) and size; UI layout, viewports, sprites.
+// Reflected as a record {"x", "y", "width", "height"} by engine/core/MathReflection.h.
 #include <algorithm>
 
-#include "engine/core/TypeMacros.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -31,7 +31,6 @@ struct Rect {
   }
   bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 
-  ATELIER_RECORD(Rect)
 };
 
 }  // namespace engine

@@ -157,8 +157,10 @@ Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(Screen
 // ---------------------------------------------------------------- drawing
 
 void Camera::Render() {
-  RenderBackend& b = Rendering::backend();
-  b.RenderCamera(Rendering::MakeView(*this, b.wantsDrawItems()));
+  internal::RenderModule& m = internal::RenderModule::Get();
+  RenderBackend& b = *m.backend();
+  m.builder.BuildCamera(m.single, *this, b.wantsItems());
+  b.DrawCamera(m.single);
 }
 
 }  // namespace engine

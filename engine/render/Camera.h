@@ -94,8 +94,8 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector2 screen) const { return ScreenPointToRay(Vector3(screen.x, screen.y, 0.0f)); }
   Ray ViewportPointToRay(Vector3 viewport) const;
 
-  // Draws now into the target texture (the screen without one) through the render backend,
-  // whether or not the camera is enabled.
+  // Describes and draws now, into the target texture (the screen without one) through the render
+  // backend, whether or not the camera is enabled; no UI overlay.
   void Render();
 
   // Register with the render phase and Camera::main.

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/AssetDatabase.h"
@@ -30,11 +31,6 @@ constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 struct TjHandle {

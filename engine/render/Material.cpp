@@ -45,6 +45,9 @@ P& FindOrAdd(std::vector<P>& list, const std::string& n) {
   return list.back();
 }
 
+// Whether a shader name holds a word (the names decide the shader's defaults).
+bool Names(const std::string& shader, const char* part) { return shader.find(part) != std::string::npos; }
+
 }  // namespace
 
 Material::Material() = default;
@@ -53,8 +56,14 @@ Material::~Material() = default;
 
 int Material::renderQueue() const {
   if (renderQueue_ >= 0) return renderQueue_;
-  return shader_.find("Transparent") != std::string::npos ? RenderQueue::kTransparent : RenderQueue::kGeometry;
+  return Names(shader_, "Transparent") ? RenderQueue::kTransparent : RenderQueue::kGeometry;
 }
+
+bool Material::unlit() const {
+  return Names(shader_, "Unlit") || Names(shader_, "Sprite") || Names(shader_, "UI") || Names(shader_, "Particle");
+}
+
+bool Material::additive() const { return Names(shader_, "Additive"); }
 
 bool Material::HasProperty(const std::string& n) const { return HasColor(n) || HasFloat(n) || HasVector(n) || HasTexture(n); }
 bool Material::HasColor(const std::string& n) const { return FindIn(colors_, n) != nullptr; }

@@ -62,6 +62,12 @@ class Material : public Object {
   const std::string& shader() const { return shader_; }
   void SetShader(std::string shaderName) { shader_ = std::move(shaderName); ++version_; }
 
+  // How the shader draws, decided here once for every backend: unlit for shader names containing
+  // "Unlit", "Sprite", "UI" or "Particle" (toon otherwise); blended additively, when blended at
+  // all, for names containing "Additive".
+  bool unlit() const;
+  bool additive() const;
+
   // The queue set on the material, or the shader's default (kGeometry; kTransparent for shader
   // names containing "Transparent") when it is -1.
   int renderQueue() const;

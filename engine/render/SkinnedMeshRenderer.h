@@ -4,8 +4,11 @@
 // the body, heads and hair; the adjust gameplay drives the weights, animation clips drive both.
 //
 // BakeMesh writes the deformed mesh in this renderer's local space: blend shapes first, then
-// skinning. Take a baked vertex to the world with transform()->TransformPoint.
+// skinning. Take a baked vertex to the world with transform()->TransformPoint. GetDeformedVertices
+// gives the same numbers for a few vertices at the cost of those vertices alone (the pins, the
+// hands and the objectives read single vertices every frame).
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,19 +51,38 @@ class SkinnedMeshRenderer : public Renderer {
   // a bake allocates nothing. Only shapes with a weight other than 0 cost time.
   void BakeMesh(Mesh* out);
 
+  // A weight to use in place of the renderer's own for one query.
+  struct ShapeWeight {
+    int shape;
+    float weight;
+  };
+  // The deformed position (and normal) in local space of each vertex in `indices`: bit for bit
+  // what BakeMesh writes for it, working through only those vertices (their shapes' runs and
+  // skinning). `weights` stand in for the renderer's weights during the query (a later entry for
+  // the same shape wins; shapes outside the mesh are ignored); the renderer keeps its own.
+  // `normals` may be empty; a mesh without normals gives zero normals. False, with nothing
+  // written, when there is no mesh or an index is outside it.
+  bool GetDeformedVertices(std::span<const int> indices, std::span<Vector3> positions, std::span<Vector3> normals = {},
+                           std::span<const ShapeWeight> weights = {}) const;
+  // One vertex's deformed position in local space; false as above.
+  bool GetDeformedVertex(int index, Vector3* position, std::span<const ShapeWeight> weights = {}) const;
+
   // The shared mesh's rest-pose bounds (local space); bounds() carries them to the world.
   Bounds localBounds() const;
   Bounds bounds() const override;
   Mesh* sourceMesh() const override { return mesh_.get(); }
+  // The mesh baked for drawing; baked again only when the mesh, a weight or a bone matrix (a
+  // bone or this renderer moved) differs from the last bake.
   Mesh* GetDrawMesh() override;
-
-  // Bumped when a weight, the mesh or the bones change (the draw mesh is rebaked then, or when a
-  // bone has moved).
-  unsigned deformVersion() const { return deformVersion_; }
 
  private:
   void SyncWeights();
-  void SkinBlock(const Mesh* src, size_t b0, size_t b1, float* vertices, float* normals) const;
+  // Fills skinColumns_ for every bone; false when the mesh is not skinned here (no bones bound).
+  bool PrepareSkin(const Mesh& src);
+  bool Skins(const Mesh& src) const;
+  // One bone's matrix from its bind pose to this renderer's local space, as four columns of four.
+  void BoneColumns(const Mesh& src, size_t bone, const Matrix4x4& toLocal, float* columns) const;
+  void Bake(Mesh* out, const Mesh& src, bool skin);
   static void FinishBake(Mesh* out, const Mesh* src);
 
   Ref<Mesh> mesh_;
@@ -68,7 +90,6 @@ class SkinnedMeshRenderer : public Renderer {
   Ref<Transform> rootBone_;
   std::vector<float> weights_;  // "blendShapeWeights" in scene files
 
-  unsigned deformVersion_ = 0;
   // Scratch reused between bakes.
   std::vector<float> skinColumns_;  // per bone: its matrix to local space, four columns of four
   struct ActiveShape {
@@ -77,6 +98,15 @@ class SkinnedMeshRenderer : public Renderer {
   };
   std::vector<ActiveShape> activeShapes_;
   std::unique_ptr<Mesh> drawMesh_;
+  // What the draw mesh was last baked from.
+  struct DrawnFrom {
+    int mesh = 0;
+    unsigned meshVersion = 0;
+    unsigned drawVersion = 0;  // the draw mesh's own version after that bake
+    std::vector<float> weights;
+    std::vector<float> skin;  // skinColumns_, empty when not skinned
+  };
+  DrawnFrom drawnFrom_;
 };
 
 }  // namespace engine

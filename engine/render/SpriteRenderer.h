@@ -1,8 +1,8 @@
 #pragma once
 // SpriteRenderer: a sprite drawn as a quad in the object's local XY plane (x right, y up, seen from
 // -z, where our cameras look from). Unlit, alpha-blended with the transparent queue and tinted by
-// `color`; among sprites and world texts a higher sortingOrder draws later (on top). The backends
-// read the quad through localQuad() and the sprite's texture and uvRect().
+// `color`; among sprites and world texts a higher sortingOrder draws later (on top). The frame
+// description takes the quad from localQuad() and the sprite's texture and uvRect().
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"

@@ -5,8 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "engine/render/gl/Font.h"  // metrics only: no GPU here
-#include "engine/ui/TextLabel.h"     // FontStyle
+#include "engine/render/Font.h"
 
 namespace engine {
 

@@ -28,10 +28,6 @@ std::map<std::pair<std::string, std::string>, AssetDatabase::Conversion>& Conver
   return conversions;
 }
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // Everything one engine loaded. A load that names more files is one transaction: when any of its
 // files has an error, everything it created is dropped again (nothing half-read stays shared).
 class AssetModule : public EngineModule {
@@ -73,7 +69,7 @@ const AssetDatabase::Loader* FindLoader(const std::string& path) {
   const AssetDatabase::Loader* best = nullptr;
   size_t bestLength = 0;
   for (auto& [ext, loader] : Loaders())
-    if (EndsWith(path, "." + ext) && ext.size() >= bestLength) {
+    if (path.ends_with("." + ext) && ext.size() >= bestLength) {
       best = &loader;
       bestLength = ext.size();
     }
@@ -125,7 +121,7 @@ Object* LoadAsset(const std::string& path, Errors& errors, LoadStatus* status, s
     return nullptr;
   }
   if (auto it = m.assets.find(norm); it != m.assets.end()) return it->second.get();
-  if (EndsWith(norm, ".prefab.json")) {
+  if (norm.ends_with(".prefab.json")) {
     // A reference to a prefab: its root, even while the prefab is being built (it may name itself).
     if (auto it = m.prefabs.find(norm); it != m.prefabs.end() && it->second->root) return it->second->root.get();
     const PrefabTemplate* t = LoadPrefabTemplate(norm, errors, status, message);
@@ -135,8 +131,8 @@ Object* LoadAsset(const std::string& path, Errors& errors, LoadStatus* status, s
     *status = LoadStatus::Missing;
     return nullptr;
   }
-  const AssetDatabase::Loader* loader = EndsWith(norm, ".asset.json") ? nullptr : FindLoader(norm);
-  if (!EndsWith(norm, ".asset.json") && !loader) {
+  const AssetDatabase::Loader* loader = norm.ends_with(".asset.json") ? nullptr : FindLoader(norm);
+  if (!norm.ends_with(".asset.json") && !loader) {
     *status = LoadStatus::Failed;
     *message = "no loader reads files like this one (data assets end in .asset.json)";
     return nullptr;
@@ -261,7 +257,7 @@ Object* LoadLogged(const std::string& path, bool prefab) {
 Object* Load(const std::string& path) { return LoadLogged(path, false); }
 
 GameObject* LoadPrefab(const std::string& path) {
-  if (!scene_internal::EndsWith(path, ".prefab.json")) {
+  if (!path.ends_with(".prefab.json")) {
     Log::Error("Asset \"" + path + "\" couldn't be loaded as a prefab: not a prefab file (*.prefab.json)");
     return nullptr;
   }

@@ -17,16 +17,41 @@ namespace engine {
 
 namespace {
 
-// The content folder of one engine, when set.
+// The content folders of one engine, when set.
 struct ContentDirModule : EngineModule {
   std::string dir;
+  std::string assembled;
 };
 
-// Set before any engine exists (the application's --content), or the default.
-std::string& ProcessDir() {
-  static std::string dir;
-  return dir;
+// The same folders set before any engine exists (the application's --content), or the defaults.
+struct ProcessFolders {
+  std::string dir;
+  std::string assembled;
+};
+ProcessFolders& Process() {
+  static ProcessFolders folders;
+  return folders;
 }
+
+// One folder setting: the current engine's when set there, else the process-wide one, else the
+// folder beside the program.
+template <std::string ContentDirModule::*InEngine, std::string ProcessFolders::*InProcess>
+const std::string& Folder() {
+  if (Engine* e = Engine::TryCurrent())
+    if (auto* m = e->FindModule<ContentDirModule>(); m && !(m->*InEngine).empty()) return m->*InEngine;
+  std::string& p = Process().*InProcess;
+  if (p.empty()) p = ContentDir::Default();
+  return p;
+}
+
+template <std::string ContentDirModule::*InEngine, std::string ProcessFolders::*InProcess>
+void SetFolder(const std::string& dir) {
+  if (Engine* e = Engine::TryCurrent()) e->Module<ContentDirModule>().*InEngine = dir;
+  else Process().*InProcess = dir;
+}
+
+// The folders contentgen writes into the assembled content folder.
+constexpr const char* kGeneratedFolders[] = {"meshes/", "sprites/"};
 
 }  // namespace
 
@@ -39,20 +64,25 @@ std::string Default() {
   return (exe.parent_path() / "content").string();
 }
 
-const std::string& Current() {
-  if (Engine* e = Engine::TryCurrent())
-    if (auto* m = e->FindModule<ContentDirModule>(); m && !m->dir.empty()) return m->dir;
-  std::string& p = ProcessDir();
-  if (p.empty()) p = Default();
-  return p;
+const std::string& Current() { return Folder<&ContentDirModule::dir, &ProcessFolders::dir>(); }
+void SetCurrent(const std::string& dir) { SetFolder<&ContentDirModule::dir, &ProcessFolders::dir>(dir); }
+const std::string& Assembled() { return Folder<&ContentDirModule::assembled, &ProcessFolders::assembled>(); }
+void SetAssembled(const std::string& dir) { SetFolder<&ContentDirModule::assembled, &ProcessFolders::assembled>(dir); }
+
+bool IsGenerated(const std::string& contentPath) {
+  for (const char* folder : kGeneratedFolders)
+    if (contentPath.rfind(folder, 0) == 0) return true;
+  return false;
 }
 
-void SetCurrent(const std::string& dir) {
-  if (Engine* e = Engine::TryCurrent()) e->Module<ContentDirModule>().dir = dir;
-  else ProcessDir() = dir;
+std::string File(const std::string& contentPath) {
+  std::string own = Current() + "/" + contentPath;
+  if (!IsGenerated(contentPath)) return own;
+  std::error_code ec;
+  if (std::filesystem::exists(own, ec)) return own;
+  std::string assembled = Assembled() + "/" + contentPath;
+  return std::filesystem::is_regular_file(assembled, ec) ? assembled : own;
 }
-
-std::string File(const std::string& contentPath) { return Current() + "/" + contentPath; }
 
 }  // namespace ContentDir
 

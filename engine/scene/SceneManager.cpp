@@ -16,10 +16,6 @@ namespace {
 using scene_internal::Errors;
 using scene_internal::Json;
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 // What a load builds: a registered builder, or the parsed scene file.
 struct Request {
   std::string path;
@@ -99,7 +95,7 @@ bool Resolve(const std::string& pathOrName, std::string* path, int* buildIndex) 
     }
   // A scene file that is not in the build list (rooms loaded on top of a level, tools).
   std::string norm = scene_internal::NormalizeContentPath(pathOrName);
-  if (!norm.empty() && EndsWith(norm, ".scene.json") && scene_internal::ContentFileExists(norm)) {
+  if (!norm.empty() && norm.ends_with(".scene.json") && scene_internal::ContentFileExists(norm)) {
     *path = norm;
     *buildIndex = -1;
     return true;

@@ -18,10 +18,6 @@ namespace {
 using scene_internal::Errors;
 using scene_internal::Json;
 
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 void CheckBuildList(Errors& errors) {
   scene_internal::ReadStatus status = scene_internal::ReadStatus::Ok;
   std::shared_ptr<Json> json = scene_internal::ReadJsonFile("build.json", errors, &status);
@@ -45,7 +41,7 @@ void CheckBuildList(Errors& errors) {
     std::string path = entry.get<std::string>();
     std::string norm = scene_internal::NormalizeContentPath(path);
     if (norm.empty()) errors.Add("build.json", at, "\"" + path + "\" is not a path inside the content folder");
-    else if (!EndsWith(norm, ".scene.json")) errors.Add("build.json", at, "\"" + path + "\" is not a scene file (*.scene.json)");
+    else if (!norm.ends_with(".scene.json")) errors.Add("build.json", at, "\"" + path + "\" is not a scene file (*.scene.json)");
     else if (!scene_internal::ContentFileExists(norm)) errors.Add("build.json", at, "missing file \"" + path + "\"");
     else if (!seen.insert(norm).second) errors.Add("build.json", at, "\"" + path + "\" is listed twice");
   }
@@ -58,7 +54,7 @@ std::vector<std::string> ContentFiles(const std::string& dir) {
   for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     std::string rel = std::filesystem::relative(it->path(), dir, ec).generic_string();
-    if (EndsWith(rel, ".scene.json") || EndsWith(rel, ".prefab.json") || EndsWith(rel, ".asset.json")) out.push_back(rel);
+    if (rel.ends_with(".scene.json") || rel.ends_with(".prefab.json") || rel.ends_with(".asset.json")) out.push_back(rel);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -80,14 +76,14 @@ std::vector<std::string> ValidateContent(const std::string& contentDir) {
       for (const std::string& file : ContentFiles(contentDir)) {
         scene_internal::LoadStatus status = scene_internal::LoadStatus::Ok;
         std::string message;
-        if (EndsWith(file, ".scene.json")) {
+        if (file.ends_with(".scene.json")) {
           scene_internal::ReadStatus rs = scene_internal::ReadStatus::Ok;
           std::shared_ptr<Json> json = scene_internal::ReadJsonFile(file, errors, &rs);
           if (!json) continue;
           Scene* scene = scratch.CreateScene(SceneManager::SceneNameFromPath(file), file);
           scene_internal::BuildSceneObjects(*json, file, scene, errors);
           scratch.UnloadScene(scene);
-        } else if (EndsWith(file, ".prefab.json")) {
+        } else if (file.ends_with(".prefab.json")) {
           scene_internal::LoadPrefabTemplate(file, errors, &status, &message);
           if (status == scene_internal::LoadStatus::Failed && !message.empty()) errors.Add(file, "$", message);
         } else {

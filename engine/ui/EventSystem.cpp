@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/internal/InputModule.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/internal/UIModule.h"
@@ -83,25 +83,18 @@ void EnterExit(PointerEventData& d, GameObject* target) {
   for (auto& g : entering) Execute<IPointerEnterHandler>(g.get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(d); });
 }
 
-struct RawPointer {
-  int id;
-  Vector2 position;
-  bool pressed, released, held;
-};
-
 }  // namespace
 
 namespace internal {
 
 void UIModule::ProcessPointers() {
-  InputModule& in = GetInput();
-  std::vector<RawPointer> raw;
-  for (const auto& c : in.fingers) raw.push_back({c.id, c.position, c.began, c.ended || c.canceled, c.held});
-  if (in.mouse.used) raw.push_back({-1, in.mouse.position, in.mouse.down[0], in.mouse.up[0], in.mouse.held[0]});
+  std::vector<PointerSample> raw;
+  Input::GetPointers(&raw);
+  const bool mouseUsed = Input::mousePresent();
 
   float now = Time::unscaledTime();
 
-  for (const RawPointer& r : raw) {
+  for (const PointerSample& r : raw) {
     // Built per pointer: handlers of the previous one may have changed or destroyed UI.
     std::vector<UIDrawItem> list = UISystem::BuildDrawList();
     Pointer& p = pointers[r.id];
@@ -174,16 +167,18 @@ void UIModule::ProcessPointers() {
 
   // Forget fingers that are gone.
   for (auto it = pointers.begin(); it != pointers.end();) {
-    bool present = it->first < 0 && in.mouse.used;
-    for (const RawPointer& r : raw) present = present || (r.id == it->first && !(r.released && r.id >= 0));
+    bool present = it->first < 0 && mouseUsed;
+    for (const PointerSample& r : raw) present = present || (r.id == it->first && !(r.released && r.id >= 0));
     it = present ? std::next(it) : pointers.erase(it);
   }
 
   // The mouse wheel scrolls what is under the mouse.
-  if (in.mouse.used && in.scroll.sqrMagnitude() > 0) {
+  const Vector2 scroll = Input::mouseScrollDelta();
+  if (mouseUsed && scroll.sqrMagnitude() > 0) {
     Pointer& p = pointers[-1];
-    p.data.scrollDelta = in.scroll;
-    Ref<GameObject> over = FirstHit(UISystem::BuildDrawList(), in.mouse.position).gameObject;
+    p.data.scrollDelta = scroll;
+    // The mouse is the last raw pointer once used.
+    Ref<GameObject> over = FirstHit(UISystem::BuildDrawList(), raw.back().position).gameObject;
     ExecuteHierarchy<IScrollHandler>(over.get(), [&](IScrollHandler& h) { h.OnScroll(p.data); });
     p.data.scrollDelta = {};
   }
@@ -205,23 +200,21 @@ bool Over(const std::vector<UIDrawItem>& list, Vector2 p) { return FirstHit(list
 }  // namespace
 
 bool IsPointerOverGameObject() {
-  internal::InputModule& in = internal::GetInput();
   std::vector<UIDrawItem> list = UISystem::BuildDrawList();
-  if (!in.touches.empty()) {
-    for (const Touch& t : in.touches)
-      if (Over(list, t.position)) return true;
+  if (const int touches = Input::touchCount(); touches > 0) {
+    for (int i = 0; i < touches; ++i)
+      if (Over(list, Input::GetTouch(i).position)) return true;
     return false;
   }
-  if (!in.mouse.used && !in.pointerSeen) return false;
-  return Over(list, in.pointerPosition);
+  if (!Input::mousePresent() && !Input::pointerSeen()) return false;
+  return Over(list, Vector2(Input::mousePosition()));
 }
 
 bool IsPointerOverGameObject(int pointerId) {
-  internal::InputModule& in = internal::GetInput();
   std::vector<UIDrawItem> list = UISystem::BuildDrawList();
-  if (pointerId < 0) return (in.mouse.used || in.pointerSeen) && Over(list, in.pointerPosition);
-  for (const Touch& t : in.touches)
-    if (t.fingerId == pointerId) return Over(list, t.position);
+  if (pointerId < 0) return (Input::mousePresent() || Input::pointerSeen()) && Over(list, Vector2(Input::mousePosition()));
+  for (int i = 0, n = Input::touchCount(); i < n; ++i)
+    if (const Touch t = Input::GetTouch(i); t.fingerId == pointerId) return Over(list, t.position);
   return false;
 }
 

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-ATELIER_REFLECT_ENUM(FontStyle) {
-  e.Value("Normal", FontStyle::Normal).Value("Bold", FontStyle::Bold).Value("Italic", FontStyle::Italic).Value("BoldAndItalic", FontStyle::BoldAndItalic);
-}
-
 ATELIER_REFLECT(TextLabel) {
   b.Field("text", &TextLabel::text_)
       .Field("fontSize", &TextLabel::fontSize_)

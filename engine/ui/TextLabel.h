@@ -5,13 +5,11 @@
 // (DejaVu Sans); layouts size it with UISystem::MeasureText.
 #include <string>
 
+#include "engine/render/Font.h"  // FontStyle
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine {
-
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-ATELIER_ENUM(FontStyle)
 
 class TextLabel : public Graphic {
   ATELIER_OBJECT(TextLabel, Graphic)

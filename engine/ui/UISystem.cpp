@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/internal/InputModule.h"
+#include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/FrameDescription.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -20,8 +22,14 @@ namespace internal {
 
 UIModule::UIModule() {
   // Input must run first in the input phase: created before us, it is stepped before us.
-  GetInput();
+  Input::Attach();
+  Rendering::AddFrameSource(this);
+  InputEvents::SetTapTargetResolver(&UISystem::FindTapTarget);
 }
+
+void UIModule::OnShutdown() { Rendering::RemoveFrameSource(this); }
+
+void UIModule::DescribeOverlay(QuadList& overlay) { quads.Append(UISystem::BuildDrawList(), overlay); }
 
 void UIModule::OnPhase(FramePhase phase) {
   if (phase == FramePhase::Input) {
@@ -30,7 +38,8 @@ void UIModule::OnPhase(FramePhase phase) {
       ProcessPointers();
       ProcessSelected();
     }
-  } else if (phase == FramePhase::Render) {
+  } else if (phase == FramePhase::Layout) {
+    // Layouts changed since the input phase (text set in Update, a panel shown) settle before drawing.
     UISystem::UpdateCanvases();
   }
 }
@@ -147,6 +156,17 @@ Vector2 MeasureText(const TextLabel& label, float maxWidth) {
   auto& ui = internal::GetUI();
   if (ui.measurer) return ui.measurer(label, maxWidth);
   return EstimateText(label.text(), label.fontSize(), label.lineSpacing(), maxWidth);
+}
+
+bool InstallFontMeasurer() {
+  const FontSet* fonts = FontSet::Default();
+  if (!fonts) return false;
+  SetTextMeasurer([fonts](const TextLabel& label, float maxWidth) {
+    if (label.text().empty()) return Vector2{0, 0};
+    return TextLayout::Measure(fonts->face(label.fontStyle()), label.text(), label.fontSize(), label.lineSpacing(),
+                               maxWidth);
+  });
+  return true;
 }
 
 Vector2 EstimateText(const std::string& text, float fontSize, float lineSpacing, float maxWidth) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/remote/ABTests.h"
 #include "game/boot/LevelPipelineScriptable.h"
+#include "game/services/CustomAds.h"
 
 ATELIER_REFLECT(CustomEntryLoader) {
   b.Field("_gauge", &CustomEntryLoader::_gauge)
@@ -40,7 +41,7 @@ void CustomEntryLoader::Awake() {
 void CustomEntryLoader::OnEnable() {
   engine::PublisherSdk::OnLoaded().Add(this, [this](bool success, int errorCode) { OnCorvaneLoadedEvent(success, errorCode); });
   engine::PublisherSdk::OnReady().Add(this, [this] { OnCorvaneReadyEvent(); });
-  // OnMetaInitialized listens to the meta framework's ready notification once the meta layer exists.
+  // WAITS FOR QuillonSDK: OnMetaInitialized listens to the meta framework's ready notification.
 }
 
 void CustomEntryLoader::OnDisable() {
@@ -53,9 +54,10 @@ void CustomEntryLoader::Start() {
   engine::PublisherSdk::Initialize();
 }
 
-void CustomEntryLoader::OnCorvaneLoadedEvent([[maybe_unused]] bool success, [[maybe_unused]] int errorCode) {
-  // The ads take `success` as CustomAds.AreAdsActive here once they exist: a failed SDK start leaves
-  // the game without banner and rewarded videos, and the boot still goes on at the ready notification.
+void CustomEntryLoader::OnCorvaneLoadedEvent(bool success, [[maybe_unused]] int errorCode) {
+  // A failed SDK start leaves the game without banner and rewarded-video buttons; the boot still
+  // goes on at the ready notification.
+  CustomAds::AreAdsActive = success;
 }
 
 void CustomEntryLoader::OnCorvaneReadyEvent() { DoLoad(); }
@@ -67,7 +69,7 @@ const char* CustomEntryLoader::DimensionFor(int variant) {
 
 void CustomEntryLoader::DoLoad() {
   const int variant = ABTests::GetVariant();
-  // In the meta variants (1 and 2) the meta framework is initialised here once it exists.
+  // WAITS FOR QuillonSDK: in the meta variants (1 and 2) the meta framework is initialised here.
   engine::Analytics::Primary().SetCustomDimension01(DimensionFor(variant));
 
   LevelPipelineScriptable* vars = Pipeline();

@@ -6,8 +6,11 @@
 // the target fill, strokes that sweep the iron over the crumpled overlay. It never calls a game
 // operation; it only reads positions and state.
 //
-// It plays as far as the built parts of the game go: up to the accessory step for now, where it
-// stops with the level still in GAME. One printed line per step (action and ratings), a summary
+// It is the conductor: it finds the level, taps through the menu, waits until the game takes
+// input and hands each step to the player of its kind (AdjustStepPlayer, ResizeStepPlayer,
+// SmoothStepPlayer, AccessoryStepPlayer), which share a BotSession with it. It plays as far as the
+// built parts of the game go: up to the accessory step for now, where it stops with the level
+// still in GAME. One printed line per step (action and ratings), a summary
 // line per level, and the JSON report of AutoplayReport when a path is given. When the game stops
 // answering (no progress for `stuckSeconds` of game time, or an objective that cannot be placed)
 // the run ends there with kExitStuck; a report file that cannot be written gives kExitReportFailed.

@@ -1,7 +1,6 @@
 #include "game/gameplay/Character.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
@@ -9,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/SettingsStore.h"
@@ -23,17 +23,23 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/economy/CustomCurrencyPanel.h"
 #include "game/state/CustomGameManager.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "game/items/AccessoryScriptable.h"
+#include "game/items/AccessoryWearing.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/CustomAds.h"
+#include "game/services/HapticManager.h"
+#include "game/screens/Chat.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -60,7 +66,6 @@ ATELIER_REFLECT(Character) {
 
 namespace {
 
-constexpr const char* kIdleState = "Idle";
 constexpr const char* kAnchorLayerName = "Anchor";
 
 int AnchorMask() { return engine::LayerMask::GetMask({kAnchorLayerName}); }
@@ -76,7 +81,9 @@ void Fire(Animator* animator, const char* trigger) {
 CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
 
 void Character::Awake() {
-  // The main menu, game and success views are looked up here once those screens exist.
+  // WAITS FOR CustomMainMenuView: the main menu is looked up here.
+  // WAITS FOR CustomGameView: the game view is looked up here.
+  // WAITS FOR CustomSuccessView: the success view is looked up here.
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
 }
@@ -102,7 +109,7 @@ void Character::GatherClothes() {
 
 void Character::OnEnable() {
   GatherClothes();
-  // The main menu's avatar selection is subscribed first once the main menu exists.
+  // WAITS FOR CustomMainMenuView: its avatar selection is subscribed first.
   for (const Ref<CharacterClothSmooth>& cloth : _clothesToSmooth)
     _subscriptions.push_back(cloth->OnSmoothDone.Subscribe([this](Vector3 p) { HandleSmoothDone(p); }));
   for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust) {
@@ -111,8 +118,10 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
-  // Then the item panel's selections and validation, the currency panel's and game view's popup
-  // activity and the end screen's back and pose selection, as those screens come.
+  // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
+  _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
+  // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
+  // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
 
 void Character::OnDisable() { _subscriptions.clear(); }
@@ -121,9 +130,9 @@ void Character::Start() {
   if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
-  // The chat is found here once it exists.
-  // The main menu's and game view's level titles (_levelTitle, _levelTitleKeyword) are written
-  // here once those views exist.
+  _chat = engine::FindObjectOfType<Chat>();
+  // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
+  // WAITS FOR CustomGameView: its level titles (_levelTitle, _levelTitleKeyword) are written here.
 }
 
 void Character::Update() {
@@ -145,16 +154,16 @@ void Character::StartReal() {
       _defaultBodyMesh = engine::Mesh::Instantiate(*body->sharedMesh());
     GenerateNewBodyMesh(*data);
   }
-  if (Animator* a = startAvatarAnimator()) a->Play(kIdleState, 0, 0.0f);
-  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 0.0f);
+  if (Animator* a = startAvatarAnimator()) a->Play(AnimatorNames::kIdle, 0, 0.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(AnimatorNames::kIdle, 0, 0.0f);
 }
 
 void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
 
 engine::Routine Character::PlayIntroCutscene() {
-  // The main menu's avatar selection button is hidden here once the main menu exists.
+  // WAITS FOR CustomMainMenuView: its avatar selection button is hidden here.
   if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
-  Fire(_drape.get(), "close");
+  Fire(_drape.get(), AnimatorNames::kClose);
   co_await engine::Seconds(0.5f);
 
   if (engine::GameObject* camera = _gameCamera.get()) camera->SetActive(true);
@@ -165,7 +174,7 @@ engine::Routine Character::PlayIntroCutscene() {
   if (Animator* rig = _clothAnimator.get()) rig->Rebind();
   co_await engine::EndOfFrame();
 
-  Fire(_drape.get(), "open");
+  Fire(_drape.get(), AnimatorNames::kOpen);
   co_await engine::Seconds(1.0f);
 
   if (Animator* drape = _drape.get()) drape->gameObject()->SetActive(false);
@@ -197,12 +206,14 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // Not on the very first level: the chat is shown. On it: the first-adjust onboarding of the
-      // game view instead. Both join here with the chat and the game view.
+      // On the very first level the chat waits for the first objective.
+      if (CustomGameManager* game = Game(); !game || game->CurrentLevel() != 0) SetChatVisible(true);
+      // WAITS FOR CustomGameView: on the very first level, its first-adjust onboarding is shown instead.
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
-      // The HUD's resize onboarding is turned on and the chat hidden here once they exist.
+      // WAITS FOR CustomGameView: the HUD's resize onboarding is turned on here.
+      SetChatVisible(false);
       HandleNextResize();
       break;
     case GameplayAction::Smooth:
@@ -210,15 +221,15 @@ void Character::HandleNextGameplay() {
         iron->SetActive(true);
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
-      // The HUD's smooth onboarding is turned on and the chat shown here once they exist.
+      // WAITS FOR CustomGameView: the HUD's smooth onboarding is turned on here.
+      SetChatVisible(true);
       HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
-      // The chat is hidden here once it exists.
-      CrossFadeAvatarAndRig(kIdleState, 0.05f);
+      SetChatVisible(false);
+      CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
-      // The game view's item panel (SetupItems(_items), texture onboarding) opens here once it
-      // exists.
+      // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
       break;
     }
@@ -238,8 +249,8 @@ void Character::HandleAvatarSelectionDone(bool fromUI) {
   _avatarAnimator.Reset();
   Animator* a = startAvatarAnimator();
   if (!fromUI) return;
-  if (a) a->Play(kIdleState, 0, 1.0f);
-  if (Animator* rig = _clothAnimator.get()) rig->Play(kIdleState, 0, 1.0f);
+  if (a) a->Play(AnimatorNames::kIdle, 0, 1.0f);
+  if (Animator* rig = _clothAnimator.get()) rig->Play(AnimatorNames::kIdle, 0, 1.0f);
 }
 
 // ---------------------------------------------------------------- [adjust]
@@ -302,10 +313,10 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   CharacterClothAdjust* cloth = CurrentAdjustCloth();
   if (!cloth || !cloth->StartModification(objective, grab.point, checkIsFirst)) return false;
   if (checkIsFirst && cloth->currentObjectiveIndex() > 0) return false;
-  // Under checkIsFirst the HUD's first-adjust panel opens here once the HUD exists.
+  // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
   _updating = true;
-  // The HUD's onboarding background is hidden and the modification haptic played here once both
-  // exist.
+  // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
+  HapticManager::PlayModificationHaptic();
   return true;
 }
 
@@ -323,27 +334,27 @@ void Character::EndAdjustModification() {
   if (_waiting || !_updating) return;
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) {
     cloth->EndModification();
-    // The modification-end haptic plays here once haptics exist.
+    HapticManager::PlayModificationEndHaptic();
   }
 }
 
 void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   if (score == 1) {
     if (ModificationStatus* status = _status.get()) status->ShowAlmost(position);
-    FireOnAvatarAndRig("smile");
-    FireOnHead("smile");
+    FireOnAvatarAndRig(AnimatorNames::kSmile);
+    FireOnHead(AnimatorNames::kSmile);
     return;
   }
   CustomGameManager* game = Game();
   if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed) {
-    // The HUD's first-adjust panel is closed here once the HUD exists.
+    // WAITS FOR CustomGameView: the HUD's first-adjust panel is closed here.
     if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ShowObjectiveAnchor();
   }
   if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
   StartRoutine(LerpRedSkin());
-  FireOnAvatarAndRig("angry");
-  FireOnHead("angry");
-  // Chat mood Negative once the chat exists.
+  FireOnAvatarAndRig(AnimatorNames::kAngry);
+  FireOnHead(AnimatorNames::kAngry);
+  SetChatMood(ChatMessage::MessageType::Negative);
 }
 
 engine::Routine Character::LerpRedSkin() {
@@ -377,21 +388,21 @@ engine::Routine Character::LerpRedSkin() {
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
   if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
-    // The chat is shown and the first-adjust onboarding closed here once they exist.
+    SetChatVisible(true);
+    // WAITS FOR CustomGameView: the first-adjust onboarding is closed here.
     _isFirstPassed = true;
   }
   StartRoutine(ObjectiveDoneSequence(position));
 }
 
 engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
-  // On the very first level, first cloth, the first-adjust onboarding is closed here once the game
-  // view exists.
+  // WAITS FOR CustomGameView: on the very first level, first cloth, the first-adjust onboarding closes here.
   co_await engine::Seconds(0.25f);
   if (ModificationStatus* status = _status.get())
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
-  FireOnAvatarAndRig("happy");
-  FireOnHead("happy");
-  // Chat mood Positive once the chat exists.
+  FireOnAvatarAndRig(AnimatorNames::kHappy);
+  FireOnHead(AnimatorNames::kHappy);
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = false;
 }
@@ -406,10 +417,10 @@ engine::Routine Character::ObjectivesDoneSequence() {
     HandleNextAdjust();
     co_return;
   }
-  // The chat is hidden here once it exists.
+  SetChatVisible(false);
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
-    // The game view's final celebration shows during these 3 s once it exists.
+    // WAITS FOR CustomGameView: its final celebration shows during these 3 s.
     co_await engine::Seconds(3.0f);
   }
   HandleNextGameplay();
@@ -421,8 +432,8 @@ void Character::ForceAdjustModification() {
 
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
-  FireOnAvatarAndRig("angry");
-  // Chat mood Negative once the chat exists.
+  FireOnAvatarAndRig(AnimatorNames::kAngry);
+  SetChatMood(ChatMessage::MessageType::Negative);
   _updating = false;
   _waiting = false;
   StartRoutine(ObjectivesDoneSequence());
@@ -433,33 +444,17 @@ void Character::ForceWrongAdjustModification() {
 void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
   _selectedItem = data;
   if (fromPreselection) return;
-  // The game view's group onboarding is closed here once it exists.
+  // WAITS FOR CustomGameView: its group onboarding is closed here.
   if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
 }
 
 void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection) {
   if (CharacterClothColor* cloth = _selectedItem.clothColor.get()) cloth->SetColor(color);
   if (fromPreselection) return;
-  // The game view's texture onboarding is closed here once it exists.
+  // WAITS FOR CustomGameView: its texture onboarding is closed here.
   PlayReactAnimation();
-  // The modification haptic plays here once haptics exist.
+  HapticManager::PlayModificationHaptic();
 }
-
-namespace {
-
-// Every slot of `mesh` gets a fresh copy of the material listed for it (the list has at least as
-// many entries as the mesh has slots).
-void PutFreshCopies(SkinnedMeshRenderer* mesh, const std::vector<Ref<engine::Material>>& materials) {
-  for (int j = 0; j < mesh->materialCount() && j < static_cast<int>(materials.size()); ++j)
-    if (engine::Material* m = materials[static_cast<size_t>(j)].get()) mesh->SetSharedMaterial(j, m->CreateCopy());
-}
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
-
-}  // namespace
 
 void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, const std::string& groupName,
                                         bool fromPreselection) {
@@ -470,41 +465,14 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 1-2. The holder of the accessory under its group's node, or the whole group taken off.
   if (!accessory->parentName.empty()) {
-    for (int i = 0; group && i < group->childCount(); ++i) {
-      engine::Transform* holder = group->GetChild(i);
-      const bool match = holder->gameObject()->name() == accessory->parentName;
-      holder->gameObject()->SetActive(match);
-      if (!match) continue;
-      for (int c = 0; c < holder->childCount(); ++c) holder->GetChild(c)->gameObject()->SetActive(false);
-      for (const std::string& path : accessory->childNames)
-        if (engine::Transform* child = holder->Find(path)) child->gameObject()->SetActive(true);
-      for (const AccessoryMaterial& set : accessory->accessoryMaterials) {
-        engine::Transform* target = set.skinName.empty() ? holder : holder->Find(set.skinName);
-        SkinnedMeshRenderer* mesh = target ? target->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
-        if (!mesh) continue;
-        mesh->gameObject()->SetActive(true);
-        mesh->SetEnabled(true);
-        if (!set.materials.empty()) PutFreshCopies(mesh, set.materials);
-      }
-    }
+    AccessoryWearing::ShowHolder(group, *accessory, nullptr);
   } else if (group) {
     for (int c = 0; c < group->childCount(); ++c) group->GetChild(c)->gameObject()->SetActive(false);
   }
 
   // 3. Body shapes, and the feet of every garment that has them.
-  const std::vector<int>& on = accessory->blendshapeIndexesToActivate;
-  const std::vector<int>& off = accessory->blendshapeIndexesToDeactivate;
-  if (SkinnedMeshRenderer* body = mainRenderer()) {
-    for (int index : on) body->SetBlendShapeWeight(index, 100);
-    for (int index : off) body->SetBlendShapeWeight(index, 0);
-  }
-  if ((!on.empty() || !off.empty()) && _clothAnimator) {
-    for (SkinnedMeshRenderer* mesh : _clothAnimator->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>()) {
-      const engine::Mesh* shared = mesh->sharedMesh();
-      const int feet = shared ? shared->GetBlendShapeIndex(kFeetBlendShapeName) : -1;
-      if (feet >= 0) mesh->SetBlendShapeWeight(feet, on.empty() ? 0.0f : 100.0f);
-    }
-  }
+  AccessoryWearing::SetShapes(mainRenderer(), _clothAnimator ? _clothAnimator->gameObject() : nullptr, *accessory,
+                              nullptr);
 
   // 4-5. Garment meshes of the clothes rig switched on (with their new materials) or off.
   engine::Transform* rig = _clothAnimator ? _clothAnimator->transform() : nullptr;
@@ -528,7 +496,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
     const std::vector<AccessoryMaterial>& sets = accessory->accessoryMaterials;
     if (!sets.empty() && sets.front().skinName == kAccessoryHeadSkin)
       if (CharacterAvatar* a = avatar()) a->SetMakeup(sets.front().texture.get());
-    if (Lower(accessory->name()).find(kShoesAccessoryGroupLowerName) != std::string::npos)
+    if (AccessoryWearing::IsShoes(*accessory))
       transform()->SetPosition(Vector3(0, accessory->extraOffsetY, 0));
   } else if (!none) {
     related->gameObject()->SetActive(true);
@@ -548,8 +516,8 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
-  // The game view's texture onboarding is closed and the modification haptic played here once they
-  // exist.
+  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  HapticManager::PlayModificationHaptic();
   PlayReactAnimation();
 }
 
@@ -557,9 +525,9 @@ void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequen
 
 engine::Routine Character::AllItemsValidatedSequence() {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
-  // The game view hides the item panel here once it exists.
-  FireOnAvatarAndRig("yes");
-  FireOnHead("happy");
+  // WAITS FOR CustomGameView: the game view hides the item panel here.
+  FireOnAvatarAndRig(AnimatorNames::kYes);
+  FireOnHead(AnimatorNames::kHappy);
   _updating = false;
   _waiting = true;
   OnAllObjectivesDone.Invoke();
@@ -573,17 +541,16 @@ engine::Routine Character::AllItemsValidatedSequence() {
 void Character::PlayReactAnimation() {
   Animator* a = startAvatarAnimator();
   if (!a) return;
-  const bool idle = a->GetCurrentAnimatorStateInfo(0).IsName(kIdleState) ||
-                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsName(kIdleState));
+  const bool idle = a->GetCurrentAnimatorStateInfo(0).IsName(AnimatorNames::kIdle) ||
+                    (a->IsInTransition(0) && a->GetNextAnimatorStateInfo(0).IsName(AnimatorNames::kIdle));
   if (!idle) return;
   int r = engine::Random::Range(0, 4);
   if (r == _previousReactionIndex) r = engine::Random::Range(0, 4);  // the second draw stands
-  a->SetInteger("random", r);
-  if (Animator* rig = _clothAnimator.get()) rig->SetInteger("random", r);
-  FireOnAvatarAndRig("react");
-  FireOnHead("react");
-  if (SkinnedMeshRenderer* h = head())
-    if (Animator* headAnimator = h->GetComponent<Animator>()) headAnimator->SetInteger("random", r);
+  a->SetInteger(AnimatorNames::kRandom, r);
+  if (Animator* rig = _clothAnimator.get()) rig->SetInteger(AnimatorNames::kRandom, r);
+  FireOnAvatarAndRig(AnimatorNames::kReact);
+  FireOnHead(AnimatorNames::kReact);
+  if (Animator* face = headAnimator()) face->SetInteger(AnimatorNames::kRandom, r);
   _previousReactionIndex = r;
 }
 
@@ -605,8 +572,14 @@ void Character::FireOnAvatarAndRig(const char* trigger) {
   Fire(_clothAnimator.get(), trigger);
 }
 
-void Character::FireOnHead(const char* trigger) {
-  if (SkinnedMeshRenderer* h = head()) Fire(h->GetComponent<Animator>(), trigger);
+void Character::FireOnHead(const char* trigger) { Fire(headAnimator(), trigger); }
+
+void Character::SetChatVisible(bool visible) {
+  if (Chat* chat = _chat.get()) chat->SetVisivility(visible);
+}
+
+void Character::SetChatMood(ChatMessage::MessageType type) {
+  if (Chat* chat = _chat.get()) chat->SetMessageType(type);
 }
 
 void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
@@ -617,23 +590,31 @@ void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
 // ---------------------------------------------------------------- [ending]
 
 void Character::LaunchEnding() {
-  // The chat is hidden here once it exists.
+  SetChatVisible(false);
   _waiting = true;
   Invoke("DoLaunchEnding", 0.5f);
 }
 
 void Character::DoLaunchEnding() {
-  // The ads never show an interstitial before the win screen (HasISBeforeWinScreen is false), so
-  // the ending goes on at once; with one, PrepareEndCapture and FinalLaunchEnding 0.1 s later.
+  // With an interstitial before the win screen, the capture waits 0.1 s after it.
+  CustomAds* ads = CustomAds::Instance();
+  if (ads && ads->HasISBeforeWinScreen()) {
+    if (CustomGameManager* game = Game()) game->PrepareEndCapture();
+    Invoke("FinalLaunchEnding", 0.1f);
+    return;
+  }
   FinalLaunchEnding();
 }
 
 void Character::FinalLaunchEnding() {
-  FireOnAvatarAndRig("end");
+  FireOnAvatarAndRig(AnimatorNames::kEnd);
+  // The face animator would hold the shapes its reactions move at rest every frame: it lets go of
+  // the face while posing, so the end face set here and the pose faces stay as written.
+  if (Animator* face = headAnimator()) face->SetEnabled(false);
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
-  // The game view's end screenshot screen opens here once it exists.
+  // WAITS FOR CustomGameView: its end screenshot screen opens here.
 }
 
 // ---------------------------------------------------------------- [end pose and head]
@@ -675,14 +656,15 @@ void Character::SetAllHeadShapes(float weight) {
 }
 
 void Character::HandleBackClicked() {
-  CrossFadeAvatarAndRig(kIdleState, 0.25f);
-  // The game view shows the item panel again here once it exists.
+  CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.25f);
+  // WAITS FOR CustomGameView: the game view shows the item panel again here.
   _waiting = false;
   _isPosing = false;
   _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
   SetAllHeadShapes(0);
-  // The game view's rotation control is hidden and the world keyword displayed here once it
-  // exists.
+  // Back from posing: the face animator starts over from its idle face.
+  if (Animator* face = headAnimator()) face->SetEnabled(true);
+  // WAITS FOR CustomGameView: its rotation control is hidden and the world keyword displayed here.
 }
 
 // ---------------------------------------------------------------- [shortcut]
@@ -760,6 +742,11 @@ CharacterAvatar* Character::avatar() const { return _avatar.get(); }
 SkinnedMeshRenderer* Character::mainRenderer() const { return _avatar ? _avatar->body() : nullptr; }
 
 SkinnedMeshRenderer* Character::head() const { return _avatar ? _avatar->head() : nullptr; }
+
+Animator* Character::headAnimator() const {
+  SkinnedMeshRenderer* h = head();
+  return h ? h->GetComponent<Animator>() : nullptr;
+}
 
 engine::Animator* Character::startAvatarAnimator() {
   if (!_avatarAnimator && _avatar) _avatarAnimator = _avatar->gameObject()->GetComponentInChildren<Animator>(true);

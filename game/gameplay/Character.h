@@ -20,6 +20,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
+#include "game/items/AccessoryWearing.h"
+#include "game/screens/ChatMessage.h"  // the chat's MessageType
 
 namespace engine {
 class Animator;
@@ -30,6 +32,7 @@ class Transform;
 struct Ray;
 }  // namespace engine
 class AccessoryScriptable;
+class Chat;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
@@ -47,10 +50,10 @@ class Character : public engine::Component {
   ATELIER_OBJECT(Character, engine::Component)
  public:
   static constexpr const char* kAvatarIndexPrefs = "AvatarIndex";
-  static constexpr const char* kShoesAccessoryGroupLowerName = "shoes";
+  static constexpr const char* kShoesAccessoryGroupLowerName = AccessoryWearing::kShoesLowerName;
   static constexpr const char* kNoneName = "None";
-  static constexpr const char* kAccessoryHeadSkin = "Head";
-  static constexpr const char* kFeetBlendShapeName = "Feets";
+  static constexpr const char* kAccessoryHeadSkin = AccessoryWearing::kHeadSkin;
+  static constexpr const char* kFeetBlendShapeName = AccessoryWearing::kFeetShape;
   static constexpr const char* kBagAccessoryGroupName = "Bags";  // declared for the item panel
   static constexpr float kRaycastDistance = 100.0f;
   static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second
@@ -156,6 +159,8 @@ class Character : public engine::Component {
   CharacterAvatar* avatar() const;
   engine::SkinnedMeshRenderer* mainRenderer() const;
   engine::SkinnedMeshRenderer* head() const;
+  // The current head's face animator (reactions), null when the head has none.
+  engine::Animator* headAnimator() const;
   engine::Animator* startAvatarAnimator();
   const std::string& ldName() const;
 
@@ -184,6 +189,9 @@ class Character : public engine::Component {
   void CrossFadeAvatarAndRig(const std::string& state, float seconds);
   void SetAllHeadShapes(float weight);
   void StopHeadAnimations();
+  // The chat's visibility and mood, when the level has a chat.
+  void SetChatVisible(bool visible);
+  void SetChatMood(ChatMessage::MessageType type);
 
   engine::Routine PlayIntroCutscene();
   engine::Routine LerpRedSkin();
@@ -211,6 +219,7 @@ class Character : public engine::Component {
   ItemSelectionData _selectedItem;
   int _cheatIndex = 0;
   engine::Ref<CharacterAvatar> _avatar;
+  engine::Ref<Chat> _chat;  // found in the scene at start
   // The cloth components under the character, in hierarchy order, gathered on each enabling.
   std::vector<engine::Ref<CharacterClothSmooth>> _clothesToSmooth;
   std::vector<engine::Ref<CharacterClothResize>> _clothesToResize;

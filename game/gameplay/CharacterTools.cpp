@@ -14,10 +14,12 @@
 #include "engine/platform/painting/PaintAlongTool.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/services/HapticManager.h"
 
 using engine::Vector3;
 
@@ -52,20 +54,19 @@ engine::Transform* IronModel(engine::GameObject* iron) {
 void Character::HandleNextResize() {
   CharacterClothResize* cloth = At(_clothesToResize, _actionIndex);
   if (!cloth) return;
-  // The game view's gauge shows cloth->gaugeSprite() with cloth->target() / 100, filled to 0,
-  // here once the HUD exists.
+  // WAITS FOR CustomGameView: its gauge shows cloth->gaugeSprite() with cloth->target() / 100, filled to 0.
   cloth->SetupCamera(_gameCamera.get());
   cloth->SetupBody(mainRenderer());
 }
 
 void Character::StartResizeModification() {
-  // The resize onboarding is closed and the modification haptic played here once the HUD and the
-  // haptics manager exist.
+  // WAITS FOR CustomGameView: the resize onboarding is closed here.
+  HapticManager::PlayModificationHaptic();
 }
 
 void Character::UpdateClothSize(float percent) {
   if (CharacterClothResize* cloth = At(_clothesToResize, _actionIndex)) cloth->UpdateSize(percent);
-  // The game view's size gauge follows percent here once the HUD exists.
+  // WAITS FOR CustomGameView: its size gauge follows percent here.
 }
 
 int Character::ResizeDirection(float percent, float target) {
@@ -94,7 +95,7 @@ engine::Routine Character::DoValidateResize(int direction) {
   if (!cloth) co_return;
   // One unit towards the camera from the garment.
   const Vector3 shown = cloth->transform()->position() - Vector3::forward();
-  const char* trigger = direction == 0 ? "happy" : "angry";
+  const char* trigger = direction == 0 ? AnimatorNames::kHappy : AnimatorNames::kAngry;
   if (ModificationStatus* status = _status.get()) {
     if (direction == 0) status->ShowPerfect(shown);
     else status->ShowTooFar(shown);
@@ -109,7 +110,7 @@ engine::Routine Character::DoValidateResize(int direction) {
   _waiting = false;
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToResize.size())) {
-    // The game view's gauge is hidden here once the HUD exists.
+    // WAITS FOR CustomGameView: its gauge is hidden here.
     HandleNextGameplay();
   } else {
     HandleNextResize();
@@ -139,9 +140,9 @@ void Character::ActivateIron() {
 
 void Character::StartSmoothModification() {
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Play();
-  // The smooth onboarding is closed here once the HUD exists.
+  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
   if (engine::GameObject* iron = _iron.get()) _ironTarget = iron->transform()->position();
-  // The modification haptic plays here once the haptics manager exists.
+  HapticManager::PlayModificationHaptic();
 }
 
 Vector3 Character::HandleToolLimits(Vector3 position) {
@@ -179,7 +180,7 @@ void Character::DoSmoothModification(Vector3 offset) {
 }
 
 void Character::EndSmoothModification() {
-  // The smooth onboarding is closed here once the HUD exists.
+  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Stop();
 }
 
@@ -201,9 +202,9 @@ void Character::HandleSmoothDone(Vector3 position) { StartRoutine(SmoothDoneSequ
 
 engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(position + Vector3::up() * 0.1f);
-  FireOnAvatarAndRig("happy");
-  FireOnHead("happy");
-  // Chat mood Positive here once the chat exists.
+  FireOnAvatarAndRig(AnimatorNames::kHappy);
+  FireOnHead(AnimatorNames::kHappy);
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = true;
   EndSmoothModification();
@@ -215,7 +216,7 @@ engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToSmooth.size())) {
     if (engine::GameObject* iron = _iron.get()) iron->SetActive(false);
-    // The chat is hidden here once it exists.
+    SetChatVisible(false);
     HandleNextGameplay();
   } else {
     HandleNextSmooth();

@@ -8,6 +8,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
+#include "game/gameplay/AnimatorNames.h"
+#include "game/services/HapticManager.h"
 
 using engine::Vector3;
 
@@ -52,7 +54,7 @@ void ModificationStatus::Rate(const char* text, Vector3 position, const char* tr
 }
 
 void ModificationStatus::ShowPerfect(Vector3 position) {
-  Rate("Perfect", position, "perfect");
+  Rate("Perfect", position, AnimatorNames::kPerfect);
   for (const engine::Ref<engine::ParticleSystem>& emitter : _perfectEmitters) {
     engine::ParticleSystem* fx = emitter.get();
     if (!fx) continue;
@@ -60,25 +62,25 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
     fx->Clear();
     fx->Play();
   }
-  // The perfect haptic plays here once the haptics manager exists.
+  HapticManager::PlayPerfectHaptic();
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {
-  Rate("Good", position, "good");
-  // The good haptic plays here once the haptics manager exists.
+  Rate("Good", position, AnimatorNames::kGood);
+  HapticManager::PlayGoodHaptic();
 }
 
 void ModificationStatus::ShowAlmost(Vector3 position) {
-  Rate("Almost", position, "good");
-  // The good haptic plays here once the haptics manager exists.
+  Rate("Almost", position, AnimatorNames::kGood);
+  HapticManager::PlayGoodHaptic();
 }
 
 void ModificationStatus::ShowTooFar(Vector3 position) {
-  Rate("Too Far", position, "tooFar");
-  // The too-far haptic plays here once the haptics manager exists.
+  Rate("Too Far", position, AnimatorNames::kTooFar);
+  HapticManager::PlayTooFarHaptic();
 }
 
 void ModificationStatus::ShowWrongColor(Vector3 position) {
-  Rate("Wrong Color", position, "tooFar");
-  // The too-far haptic plays here once the haptics manager exists.
+  Rate("Wrong Color", position, AnimatorNames::kTooFar);
+  HapticManager::PlayTooFarHaptic();
 }

@@ -81,9 +81,9 @@ float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
 
 void Player::Awake() {
   _hands = GetComponentInChildren<PlayerHands>(true);
-  // The HUD (CustomGameView) is looked up here once it exists.
+  // WAITS FOR CustomGameView: the HUD is looked up here.
   if (engine::GameObject* camera = _gameCamera.get()) _virtualCamera = camera->GetComponent<engine::VirtualCamera>();
-  // The no-connection channel is subscribed here (OnChangeInternetState) once it exists.
+  // WAITS FOR BoolEventSO: the no-connection channel is subscribed here (OnChangeInternetState).
 }
 
 void Player::OnEnable() {
@@ -104,7 +104,7 @@ void Player::OnDisable() {
 }
 
 void Player::OnDestroy() {
-  // The no-connection channel is unsubscribed here once it exists.
+  // WAITS FOR BoolEventSO: the no-connection channel is unsubscribed here.
 }
 
 void Player::Start() {
@@ -147,7 +147,7 @@ void Player::HandleClothObjectivesDone(bool isLast) {
 void Player::EndCameraResetMovement() { _moving = false; }
 
 void Player::HandleAllObjectivesDone() {
-  // The HUD's rotation and zoom hints are dismissed here once it exists.
+  // WAITS FOR CustomGameView: the HUD's rotation and zoom hints are dismissed here.
   _nextAngle = 0.0f;
   _rotationTimer = 0.0f;
   ZoomRatio = 0.0f;
@@ -221,7 +221,7 @@ void Player::HandleResizeInput(PlayerInputTarget& target) {
     _resizing = true;
   } else if (GetMouseButton(0) && _resizing) {
     _resizePercent += _modificationSpeed * FrameTime();
-    // The HUD's size gauge follows _resizePercent here once it exists.
+    // WAITS FOR CustomGameView: the HUD's size gauge follows _resizePercent here.
     target.UpdateClothSize(1.0f - _resizePercent);
     if (_resizePercent >= 1.0f) {
       // Held to the end: validates by itself; the release that follows validates nothing more.
@@ -280,11 +280,11 @@ void Player::HandleCharacterRotation() {
     bool overUI = CustomTools::IsOverUI();
     if (!overUI || CustomTools::IsOverUI(kArrowLeftName) || CustomTools::IsOverUI(kArrowRightName)) {
       _previousMousePosition = pointer;
-      // On the very first level the first rotation dismisses the rotation hint for good (only while
-      // the HUD's zoom hint is not open, once the HUD exists).
+      // On the very first level the first rotation dismisses the rotation hint for good.
+      // WAITS FOR CustomGameView: only while the HUD's zoom hint is not open.
       if (CurrentLevel() == 0 && !_rotationPerformed) _rotationPerformed = true;
       _isRotationAvailable = true;
-      // The HUD's rotation hint is dismissed here once it exists.
+      // WAITS FOR CustomGameView: the HUD's rotation hint is dismissed here.
     }
   }
 
@@ -360,8 +360,8 @@ void Player::HandleMobileCameraZoom() {
 
   if (a.phase == engine::TouchPhase::Began || b.phase == engine::TouchPhase::Began) {
     if (!overUI && StartZoomAt((a.position + b.position) * 0.5f, 0.0f)) {
-      // On the very first level the first pinch dismisses the zoom hint for good (only while the
-      // HUD's rotation hint is not open, once the HUD exists).
+      // On the very first level the first pinch dismisses the zoom hint for good.
+      // WAITS FOR CustomGameView: only while the HUD's rotation hint is not open.
       if (CurrentLevel() == 0 && !_zoomPerformed) _zoomPerformed = true;
     }
   } else if (_isZoomAvailable) {

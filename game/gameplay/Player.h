@@ -74,7 +74,8 @@ class Player : public engine::Component {
   void HandleClothObjectivesDone(bool isLast);
   // Character: the accessory step was validated; the camera goes to the ending view and the level ends.
   void HandleAllObjectivesDone();
-  // Back from the end screen to the accessory step (wired to the end screen's back button later).
+  // Back from the end screen to the accessory step.
+  // WAITS FOR EndScreenshot: wired to the end screen's back button.
   void HandleBackClicked();
   // Puts the gameplay camera at the default camera point at once.
   void ResetCameraPosition();
@@ -125,8 +126,8 @@ class Player : public engine::Component {
   engine::Ref<engine::GameObject> _defaultCameraPoint;  // home position and orientation of the camera
   float _modificationSpeed = 0.5f;  // fraction per second of a held resize press
   float _smoothSpeed = 1.0f;        // scale of iron strokes
-  // The no-connection channel of the settings screen (true = no connection) reaches
-  // OnChangeInternetState here once it exists.
+  // WAITS FOR BoolEventSO: the no-connection channel of the settings screen (true = no connection)
+  // reaches OnChangeInternetState, which sets this.
   bool _internetActive = true;
   // Kept for the designers; not used.
   engine::AnimationCurve _modificationCurveAcceleration;

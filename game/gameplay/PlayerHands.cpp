@@ -7,7 +7,6 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tween.h"
@@ -72,42 +71,21 @@ void PlayerHands::FaceCamera(engine::GameObject* hand) const {
     hand->transform()->SetRotation(engine::Quaternion::LookRotation(main->transform()->forward()));
 }
 
-bool PlayerHands::DeformedVertex(engine::SkinnedMeshRenderer& cloth, int vertexIndex, engine::Mesh& scratch,
-                                 Vector3* world) {
-  if (!cloth.sharedMesh()) return false;
-  cloth.BakeMesh(&scratch);
-  if (vertexIndex < 0 || vertexIndex >= scratch.vertexCount()) return false;
-  *world = cloth.transform()->TransformPoint(scratch.vertices()[static_cast<size_t>(vertexIndex)]);
+bool PlayerHands::DeformedVertex(const engine::SkinnedMeshRenderer& cloth, int vertexIndex, Vector3* world) {
+  Vector3 local;
+  if (!cloth.GetDeformedVertex(vertexIndex, &local)) return false;
+  *world = cloth.transform()->TransformPoint(local);
   return true;
 }
 
-engine::Mesh* PlayerHands::BakeFor(engine::SkinnedMeshRenderer& cloth) {
-  GarmentBake* bake = nullptr;
-  for (GarmentBake& b : _pinBakes)
-    if (b.cloth.get() == &cloth) bake = &b;
-  if (!bake) {
-    std::erase_if(_pinBakes, [](const GarmentBake& b) { return !b.cloth; });
-    _pinBakes.push_back({&cloth, std::make_unique<engine::Mesh>(), 0});
-    bake = &_pinBakes.back();
-  }
-  if (bake->pass != _placePass) {
-    cloth.BakeMesh(bake->mesh.get());
-    bake->pass = _placePass;
-  }
-  return bake->mesh.get();
-}
-
 void PlayerHands::PlaceNeedles() {
-  // One bake per garment per frame, whatever the number of pins on it; hidden pins stay put.
-  ++_placePass;
+  // Hidden pins stay put.
   for (const Needle& pin : _needles) {
     engine::GameObject* needle = pin.needle.get();
     engine::SkinnedMeshRenderer* cloth = pin.cloth.get();
-    if (!needle || !cloth || !needle->activeSelf() || !cloth->sharedMesh()) continue;
-    engine::Mesh* mesh = BakeFor(*cloth);
-    if (pin.verticeIndex < 0 || pin.verticeIndex >= mesh->vertexCount()) continue;
-    const Vector3 local = mesh->vertices()[static_cast<size_t>(pin.verticeIndex)];
-    needle->transform()->SetPosition(cloth->transform()->TransformPoint(local));
+    if (!needle || !cloth || !needle->activeSelf()) continue;
+    Vector3 p;
+    if (DeformedVertex(*cloth, pin.verticeIndex, &p)) needle->transform()->SetPosition(p);
   }
 }
 
@@ -160,8 +138,7 @@ engine::Routine PlayerHands::PinningSequence(engine::Ref<engine::SkinnedMeshRend
     _pinning = {};
     co_return;
   }
-  if (!_bakedMesh) _bakedMesh = std::make_unique<engine::Mesh>();
-  if (!DeformedVertex(*renderer, vertexIndex, *_bakedMesh, &p)) p = renderer->transform()->position();
+  if (!DeformedVertex(*renderer, vertexIndex, &p)) p = renderer->transform()->position();
 
   if (left) {
     StopTweens(left);
@@ -183,7 +160,7 @@ engine::Routine PlayerHands::PinningSequence(engine::Ref<engine::SkinnedMeshRend
   // Hold the spot while the garment settles.
   for (float t = 0.0f; t < 1.0f;) {
     t += engine::Time::deltaTime() / kHoldFollowDuration;
-    if (engine::SkinnedMeshRenderer* cloth = renderer.get()) DeformedVertex(*cloth, vertexIndex, *_bakedMesh, &p);
+    if (engine::SkinnedMeshRenderer* cloth = renderer.get()) DeformedVertex(*cloth, vertexIndex, &p);
     if (left) left->transform()->SetPosition(p);
     if (right) right->transform()->SetPosition(p);
     co_await engine::NextFrame();
@@ -195,7 +172,6 @@ engine::Routine PlayerHands::PinningSequence(engine::Ref<engine::SkinnedMeshRend
     if (engine::GameObject* pin = engine::Instantiate(prefab, p, rotation))
       _needles.emplace_back(pin, renderer.get(), vertexIndex);
   }
-  _bakedMesh.reset();
   RemoveHands();
   co_await engine::Seconds(kLeaveDuration);
   HideHands();

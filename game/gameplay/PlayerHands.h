@@ -7,7 +7,6 @@
 //
 // Pinning: hidden → flying in (0.33 s) → holding (0.1 s + 0.3 s) → pin placed, leaving (0.25 s) →
 // hidden. A new objective start cancels a running pinning sequence (no pin for it).
-#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,7 +16,6 @@
 
 namespace engine {
 class GameObject;
-class Mesh;
 class ParticleSystem;
 class SkinnedMeshRenderer;
 }  // namespace engine
@@ -72,9 +70,8 @@ class PlayerHands : public engine::Component {
   bool pinning() const { return static_cast<bool>(_pinning); }
 
   // World position of a garment vertex in the garment's current deformed state; false when the
-  // garment has no mesh or the index is outside it. Bakes into `scratch`.
-  static bool DeformedVertex(engine::SkinnedMeshRenderer& cloth, int vertexIndex, engine::Mesh& scratch,
-                             engine::Vector3* world);
+  // garment has no mesh or the index is outside it.
+  static bool DeformedVertex(const engine::SkinnedMeshRenderer& cloth, int vertexIndex, engine::Vector3* world);
 
   // ---- designer fields
   engine::Ref<engine::GameObject> _leftHand;
@@ -90,17 +87,5 @@ class PlayerHands : public engine::Component {
 
   std::vector<Needle> _needles;
   engine::RoutineHandle _pinning;
-  std::unique_ptr<engine::Mesh> _bakedMesh;  // the pinning sequence's bake
-  // The per-frame bake of each garment carrying pins (one mesh per garment keeps a bake from
-  // copying the triangles again).
-  struct GarmentBake {
-    engine::Ref<engine::SkinnedMeshRenderer> cloth;
-    std::unique_ptr<engine::Mesh> mesh;
-    unsigned pass = 0;  // the placement pass that baked it last
-  };
-  std::vector<GarmentBake> _pinBakes;
-  unsigned _placePass = 0;
-  // The garment's bake for this placement pass (baked on first use).
-  engine::Mesh* BakeFor(engine::SkinnedMeshRenderer& cloth);
   bool _subscribed = false;
 };

@@ -19,6 +19,7 @@ ATELIER_REFLECT(AccessoryScriptable) {
       .Field("accessoryMaterials", &AccessoryScriptable::accessoryMaterials)
       .Field("icon", &AccessoryScriptable::icon)
       .Field("hideRelated", &AccessoryScriptable::hideRelated)
+      .Field("itemObject", &AccessoryScriptable::itemObject)
       .Field("blendshapeIndexesToActivate", &AccessoryScriptable::blendshapeIndexesToActivate)
       .Field("blendshapeIndexesToDeactivate", &AccessoryScriptable::blendshapeIndexesToDeactivate)
       .Field("extraOffsetY", &AccessoryScriptable::extraOffsetY)

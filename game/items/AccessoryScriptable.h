@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeMacros.h"
+#include "game/economy/ItemObject.h"
 
 namespace engine {
 class Material;
@@ -35,7 +36,7 @@ class AccessoryScriptable : public engine::Object {
   std::vector<AccessoryMaterial> accessoryMaterials;
   engine::Ref<engine::Sprite> icon;
   bool hideRelated = false;  // a "None" entry in a group with a related mesh hides that mesh
-  // The shop item it is sold as (`itemObject`, none = free) follows here once ItemObject exists.
+  engine::Ref<ItemObject> itemObject;  // the shop item it is sold as; none = free and always available
   std::vector<int> blendshapeIndexesToActivate;
   std::vector<int> blendshapeIndexesToDeactivate;
   float extraOffsetY = 0;  // the character's height in shoes

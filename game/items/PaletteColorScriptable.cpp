@@ -6,5 +6,6 @@ ATELIER_REFLECT(PaletteColorScriptable) {
   b.Field("mainColor", &PaletteColorScriptable::mainColor)
       .Field("highlightColor", &PaletteColorScriptable::highlightColor)
       .Field("shadowColor", &PaletteColorScriptable::shadowColor)
-      .Field("specularColor", &PaletteColorScriptable::specularColor);
+      .Field("specularColor", &PaletteColorScriptable::specularColor)
+      .Field("itemObject", &PaletteColorScriptable::itemObject);
 }

@@ -3,7 +3,9 @@
 // colouring components (CharacterClothColor, ItemCloth) write them into override blocks; the
 // colour buttons of the accessory step show the main tone.
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/economy/ItemObject.h"
 
 class PaletteColorScriptable : public engine::Object {
   ATELIER_OBJECT(PaletteColorScriptable, engine::Object)
@@ -13,5 +15,5 @@ class PaletteColorScriptable : public engine::Object {
   engine::Color highlightColor = engine::Color::clear();
   engine::Color shadowColor = engine::Color::clear();
   engine::Color specularColor = engine::Color::clear();
-  // The swatch's shop item (`itemObject`, none = free) follows here once ItemObject exists.
+  engine::Ref<ItemObject> itemObject;  // the swatch's shop item; none = free
 };

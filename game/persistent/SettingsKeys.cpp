@@ -1,33 +1,50 @@
+// The key table's reads and writes (through the settings store) and its Markdown form for the docs.
 #include "game/persistent/SettingsKeys.h"
 
 #include "engine/data/SettingsStore.h"
 
 namespace SettingsKeys {
 
-using engine::PlayerPrefs::GetFloat;
-using engine::PlayerPrefs::GetInt;
-using engine::PlayerPrefs::GetString;
-
-int32_t IntKey::Get() const { return GetInt(key, defaultValue); }
-void IntKey::Set(int32_t value) const { engine::PlayerPrefs::SetInt(key, value); }
-bool IntKey::Exists() const { return engine::PlayerPrefs::HasKey(key); }
-
-float FloatKey::Get() const { return GetFloat(key, defaultValue); }
-void FloatKey::Set(float value) const { engine::PlayerPrefs::SetFloat(key, value); }
-
-std::string StringKey::Get() const { return GetString(key, defaultValue); }
-void StringKey::Set(const std::string& value) const { engine::PlayerPrefs::SetString(key, value); }
-
-int32_t ComposedIntKey::Get(const Part& part) const { return GetInt(Key(part), defaultValue); }
-void ComposedIntKey::Set(const Part& part, int32_t value) const { engine::PlayerPrefs::SetInt(Key(part), value); }
-
-float ComposedFloatKey::Get(const Part& part) const { return GetFloat(Key(part), defaultValue); }
-void ComposedFloatKey::Set(const Part& part, float value) const { engine::PlayerPrefs::SetFloat(Key(part), value); }
-
-std::string ComposedStringKey::Get(const Part& part) const { return GetString(Key(part), defaultValue); }
-void ComposedStringKey::Set(const Part& part, const std::string& value) const {
-  engine::PlayerPrefs::SetString(Key(part), value);
+namespace {
+// The store's accessor of each value type.
+int32_t Read(const std::string& key, int32_t defaultValue) { return engine::PlayerPrefs::GetInt(key, defaultValue); }
+float Read(const std::string& key, float defaultValue) { return engine::PlayerPrefs::GetFloat(key, defaultValue); }
+std::string Read(const std::string& key, const char* defaultValue) {
+  return engine::PlayerPrefs::GetString(key, defaultValue);
 }
+void Write(const std::string& key, int32_t value) { engine::PlayerPrefs::SetInt(key, value); }
+void Write(const std::string& key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
+void Write(const std::string& key, const std::string& value) { engine::PlayerPrefs::SetString(key, value); }
+}  // namespace
+
+template <class T>
+T PlainKey<T>::Get() const {
+  return Read(key, defaultValue);
+}
+template <class T>
+void PlainKey<T>::Set(const T& value) const {
+  Write(key, value);
+}
+template <class T>
+bool PlainKey<T>::Exists() const {
+  return engine::PlayerPrefs::HasKey(key);
+}
+
+template <class T>
+T ComposedKey<T>::Get(const Part& part) const {
+  return Read(Key(part), defaultValue);
+}
+template <class T>
+void ComposedKey<T>::Set(const Part& part, const T& value) const {
+  Write(Key(part), value);
+}
+
+template struct PlainKey<int32_t>;
+template struct PlainKey<float>;
+template struct PlainKey<std::string>;
+template struct ComposedKey<int32_t>;
+template struct ComposedKey<float>;
+template struct ComposedKey<std::string>;
 
 const char* TypeName(ValueType type) {
   switch (type) {
@@ -39,10 +56,10 @@ const char* TypeName(ValueType type) {
 }
 
 const std::vector<KeyRow>& Table() {
-#define ATELIER_SETTINGS_PLAIN_(constant, Kind, key, def, docDefault, owner, meaning) \
-  KeyRow{#constant, Kind::kType, key, "", "", docDefault, owner, meaning},
-#define ATELIER_SETTINGS_COMPOSED_(constant, Kind, prefix, part, suffix, def, docDefault, owner, meaning) \
-  KeyRow{#constant, Kind::kType, prefix, part, suffix, docDefault, owner, meaning},
+#define ATELIER_SETTINGS_PLAIN_(constant, T, key, def, docDefault, owner, meaning) \
+  KeyRow{#constant, ValueOf<T>::kType, key, "", "", docDefault, owner, meaning},
+#define ATELIER_SETTINGS_COMPOSED_(constant, T, prefix, part, suffix, def, docDefault, owner, meaning) \
+  KeyRow{#constant, ValueOf<T>::kType, prefix, part, suffix, docDefault, owner, meaning},
   static const std::vector<KeyRow> rows = {ATELIER_SETTINGS_KEYS(ATELIER_SETTINGS_PLAIN_, ATELIER_SETTINGS_COMPOSED_)};
 #undef ATELIER_SETTINGS_PLAIN_
 #undef ATELIER_SETTINGS_COMPOSED_

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
 #include "game/remote/ABTests.h"
+#include "game/services/CustomAds.h"
+#include "game/services/DeveloperRewardedVideo.h"
 #include "game/state/CustomGameManager.h"
 
 namespace {
@@ -18,8 +20,7 @@ void SetInterstitialsSetup(int setup, const char* logLine) {
 
 void SetMidLevelMode(int mode, const char* logLine) {
   engine::Log::Info(logLine);
-  // The ad orchestration takes `mode` as its mid-level interstitial mode once it exists.
-  (void)mode;
+  if (CustomAds* ads = CustomAds::Instance()) ads->SetMidLevelIntesrtitialAB(mode);
 }
 
 // Wipes the device's stored values, forces the variant for the next launch and quits.
@@ -52,6 +53,8 @@ void RegisterDeveloperOptions() {
            [] { SetMidLevelMode(3, "******* MID LEVEL CONTROL AT 3"); });
   Register("MidLevelInterstitial4", "mid-level interstitial mode 4",
            [] { SetMidLevelMode(4, "******* MID LEVEL CONTROL AT 5"); });
+  Register("RewardedVideo", "once the level is ready, the currency panel's rewarded video (+200 coins when it pays)",
+           [] { DeveloperRewardedVideo::Request(); });
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });
   Register("ForceDecoration", "wipe stored values, force variant 2 (CityMetaDecoration) and quit",

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/services/CustomAds.h"
 
 ATELIER_REFLECT(NoTouchAB) {
   b.Field("_featureEnabled", &NoTouchAB::_featureEnabled)
@@ -28,7 +29,7 @@ void NoTouchAB::Update() {
 void NoTouchAB::ShowInterstitial() {
   _noTouchTimer = 0;
   ++_attempts;
-  // The ad mediation shows its ready interstitial here once ads exist; with none ready it is asked
-  // to load one and the next attempt comes after half the time.
-  _noTouchTimer = _noTouchABValue * 0.5f;
+  // With none ready the ads load one and the next attempt comes after half the time.
+  CustomAds* ads = CustomAds::Instance();
+  if (!ads || !ads->ForceShowInterstitial()) _noTouchTimer = _noTouchABValue * 0.5f;
 }

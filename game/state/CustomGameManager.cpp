@@ -1,13 +1,16 @@
 #include "game/state/CustomGameManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/InventoryManager.h"
 #include "game/gameplay/Character.h"
+#include "game/gameplay/Player.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -22,7 +25,7 @@ ATELIER_REFLECT(CustomGameManager) {
 
 void CustomGameManager::Awake() {
   GameManager::Awake();
-  // The scene's Player is fetched here once the player component exists.
+  _player = engine::FindObjectOfType<Player>();
   _environment = engine::FindObjectOfType<EnvironmentView>();
   if (SettingsKeys::kFirstLoad.Get() == 0) {
     SettingsKeys::kFirstLoad.Set(1);
@@ -30,6 +33,8 @@ void CustomGameManager::Awake() {
     SetCurrency(Currency() + kExtraMoneyAmount);
   }
 }
+
+Player* CustomGameManager::player() const { return _player.get(); }
 
 void CustomGameManager::Start() {
   isGameOn = false;
@@ -42,8 +47,8 @@ void CustomGameManager::Start() {
     // A replay skips the main menu.
     StartRoutine(EnterGameAtEndOfFrame());
   }
-  // Otherwise, every sixth level, the main menu's avatar alert is offered here once the avatars
-  // and the main menu exist.
+  // WAITS FOR CustomMainMenuView: otherwise, every sixth level, the main menu's avatar alert is offered.
+  // WAITS FOR AvatarManagerUI: the alert is offered only while not every avatar is unlocked.
   engine::Analytics::Primary().Initialize();
   _interstitialsSetup = engine::PublisherSdk::GetRemoteInt(kInterstitialsSetupRemoteKey, 0);
 }
@@ -56,30 +61,39 @@ engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
 void CustomGameManager::StartLevel() {
   GameManager::StartLevel();
   if (Character* character = engine::FindObjectOfType<Character>()) character->StartLevel();
-  // With the ads: the store review is prepared at level indices 1 and 4 (never on a replay), then
-  // an interstitial is preloaded.
+  CustomAds* ads = CustomAds::Instance();
+  if (!ads) return;
+  // The store review is prepared on the second and fifth levels, launched at their end.
+  if (!isReplayingLevel && (CurrentLevel() == 1 || CurrentLevel() == 4)) {
+    ads->DoRequestReview();
+    _isRatingAvailable = true;
+  }
+  ads->LoadInterstitial();
 }
 
 void CustomGameManager::HandleRealLevelStart() {
-  // The ads preload an interstitial here once they exist.
+  if (CustomAds* ads = CustomAds::Instance()) ads->LoadInterstitial();
 }
 
 void CustomGameManager::UnlockGame() { isGameOn = true; }
 
-void CustomGameManager::EndLevel() {
-  isGameOn = false;
-  // The player's camera move back to its end position starts from here once the player exists.
-}
+// Player calls this as it starts the camera back to its end position; it sets isGameEnding when the
+// move is over.
+void CustomGameManager::EndLevel() { isGameOn = false; }
 
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
-  // The success screen's EndLevel (feed post, reward, reward display) runs here once it exists.
+  // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
   Invoke("FinishEndLevel", 0.1f);
 }
 
 void CustomGameManager::FinishEndLevel() {
-  // With the ads: the store review prepared at StartLevel is launched here (never on a replay).
+  CustomAds* ads = CustomAds::Instance();
+  if (ads && !isReplayingLevel && _isRatingAvailable) {
+    ads->DoLaunchReview();
+    _isRatingAvailable = false;
+  }
   if (isReplayingLevel) SettingsKeys::kReplayedLevels.Set(SettingsKeys::kReplayedLevels.Get() + 1);
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
@@ -102,12 +116,17 @@ int32_t CustomGameManager::GetLevelReward() { return CurrentLevel() * 10 + 120; 
 
 void CustomGameManager::GiveExtraMoney() { SetCurrency(Currency() + kExtraMoneyAmount); }
 
-void CustomGameManager::SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId) {
-  SetCurrency(Currency() - price);
-  // The inventory unlocks the item here once it exists.
+// ---------------------------------------------------------------- purchases
+
+void CustomGameManager::BuyItemWithCoin(const ItemObject* item) {
+  if (!item) return;
+  SetCurrency(Currency() - item->price);
+  InventoryManager::UnlockItem(item);
   engine::Analytics::Primary().Resource(engine::ResourceFlow::Sink, kCurrencyEventName,
-                                        static_cast<float>(price), itemType, itemId);
+                                        static_cast<float>(item->price), item->itemType, item->label);
 }
+
+void CustomGameManager::FreeItemWithRV(const ItemObject* item) { InventoryManager::UnlockItem(item); }
 
 // ---------------------------------------------------------------- interstitial moments
 
@@ -129,10 +148,48 @@ std::optional<int> CustomGameManager::InterstitialDelayFor(InterstitialMoment mo
   return std::nullopt;
 }
 
-// The ads ask for InterstitialRequest(moment) in each of these once they exist; until then no
-// interstitial is shown.
-bool CustomGameManager::PrepareEndCapture() { return false; }
-bool CustomGameManager::LaunchNextLevel() { return false; }
-void CustomGameManager::OnAccessorySwitched() {}
-void CustomGameManager::OnGameplayEnd() {}
-void CustomGameManager::OnValidatedSelection() {}
+bool CustomGameManager::ShowInterstitialAt(InterstitialMoment moment) {
+  const std::optional<int> delay = InterstitialRequest(moment);
+  CustomAds* ads = CustomAds::Instance();
+  return delay && ads && ads->ShowInterstitial(*delay);
+}
+
+bool CustomGameManager::PrepareEndCapture() { return ShowInterstitialAt(InterstitialMoment::BeforeEndCapture); }
+bool CustomGameManager::LaunchNextLevel() { return ShowInterstitialAt(InterstitialMoment::SuccessContinue); }
+void CustomGameManager::OnAccessorySwitched() { ShowInterstitialAt(InterstitialMoment::ItemGroupSwitched); }
+void CustomGameManager::OnGameplayEnd() { ShowInterstitialAt(InterstitialMoment::GameplayStepEnded); }
+void CustomGameManager::OnValidatedSelection() { ShowInterstitialAt(InterstitialMoment::SelectionValidated); }
+
+// ---------------------------------------------------------------- rewarded videos
+
+bool CustomGameManager::AskRV(CustomAds::RVType type, const char* operation) {
+  CustomAds* ads = CustomAds::Instance();
+  if (!ads) {
+    engine::Log::Error(std::string("CustomGameManager.") + operation +
+                       ": the level scene has no CustomAds (add the Ads object of the level spine prefab)");
+    return false;
+  }
+  return ads->ShowRV(type);
+}
+
+bool CustomGameManager::AskExtraReward() { return AskRV(CustomAds::RVType::SUCCESS, "AskExtraReward"); }
+bool CustomGameManager::AskExtraMoneyFromCurrency() {
+  return AskRV(CustomAds::RVType::PLUS_EXTRA_MONEY, "AskExtraMoneyFromCurrency");
+}
+bool CustomGameManager::AskExtraMoneyFromShop() {
+  return AskRV(CustomAds::RVType::SHOP_EXTRA_MONEY, "AskExtraMoneyFromShop");
+}
+bool CustomGameManager::AskExtraMoneyFromInGameShop() {
+  return AskRV(CustomAds::RVType::INGAME_SHOP_EXTRA_MONEY, "AskExtraMoneyFromInGameShop");
+}
+bool CustomGameManager::AskGift() { return AskRV(CustomAds::RVType::GIFT, "AskGift"); }
+bool CustomGameManager::AskFreeItemFromShop() {
+  return AskRV(CustomAds::RVType::SHOP_FREE_ACCESSORY, "AskFreeItemFromShop");
+}
+bool CustomGameManager::AskFreeItemFromInGameShop() {
+  return AskRV(CustomAds::RVType::INGAME_SHOP_FREE_ACCESSORY, "AskFreeItemFromInGameShop");
+}
+bool CustomGameManager::AskFreePoseFromInGame() {
+  return AskRV(CustomAds::RVType::INGAME_FREE_POSE, "AskFreePoseFromInGame");
+}
+bool CustomGameManager::AskFreeAvatar() { return AskRV(CustomAds::RVType::FREE_AVATAR, "AskFreeAvatar"); }

@@ -9,8 +9,9 @@
 //   isGameEnding      end-of-level camera move done → next level scene starts
 //   isReplayingLevel  StartSelectedLevel → success screen continue of the replayed level
 //
-// The coin purchases, the rewarded-video entry points and the ad calls join this class with the
-// inventory and the ads.
+// Coin purchases spend Currency and unlock the item in the inventory. The rewarded-video entry
+// points ask the scene's CustomAds for a video of their type; the grant comes later through
+// CustomAds::OnRewardValidated.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@
 #include "game/state/GameManager.h"
 #include "game/state/InterstitialMoment.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/services/CustomAds.h"
+
+class ItemObject;
+class Player;
 
 class CustomGameManager : public GameManager {
   ATELIER_OBJECT(CustomGameManager, GameManager)
@@ -66,9 +71,30 @@ class CustomGameManager : public GameManager {
   int32_t GetLevelReward();
   // Currency += kExtraMoneyAmount.
   void GiveExtraMoney();
-  // The currency side of a coin purchase: spends the price and reports the resource sink. The
-  // caller has checked that the player can pay.
-  void SpendCurrencyOnItem(int32_t price, const std::string& itemType, const std::string& itemId);
+  // Coin purchases, one operation under three names (accessory, colour and avatar cells; the
+  // shop; pose cells): Currency -= price, the item unlocked, and a resource sink of "Currency"
+  // with the price, the item's type and label. The caller makes sure beforehand that the player
+  // can pay; nothing clamps.
+  void BuyItemWithCoin(const ItemObject* item);
+  void BuyItemWithCoinFromShop(const ItemObject* item) { BuyItemWithCoin(item); }
+  void BuyPoseWithCoin(const ItemObject* item) { BuyItemWithCoin(item); }
+  // Unlocks granted by rewarded videos (their handlers call these): the item only.
+  void FreeItemWithRV(const ItemObject* item);
+  void FreeItemWithRVFromShop(const ItemObject* item) { FreeItemWithRV(item); }
+  void FreeItemWithRVFromInGameShop(const ItemObject* item) { FreeItemWithRV(item); }
+  void BuyItemWithRV(const ItemObject* item) { FreeItemWithRV(item); }
+  void FreePoseWithRVFromInGame(const ItemObject* item) { FreeItemWithRV(item); }
+
+  // Rewarded videos; each returns whether a video is shown (false when none is available).
+  bool AskExtraReward();
+  bool AskExtraMoneyFromCurrency();
+  bool AskExtraMoneyFromShop();
+  bool AskExtraMoneyFromInGameShop();
+  bool AskGift();
+  bool AskFreeItemFromShop();
+  bool AskFreeItemFromInGameShop();
+  bool AskFreePoseFromInGame();
+  bool AskFreeAvatar();
 
   // Interstitial moments; each returns whether an interstitial was shown.
   bool PrepareEndCapture();
@@ -85,6 +111,8 @@ class CustomGameManager : public GameManager {
   int32_t InterstitialsSetup() const { return _interstitialsSetup; }
   void SetInterstitialsSetup(int32_t setup) { _interstitialsSetup = setup; }
   bool IsRatingAvailable() const { return _isRatingAvailable; }
+  // The scene's Player, found at creation (null when the scene has none).
+  Player* player() const;
 
   // Designer fields (no behaviour).
   bool _forceMeshSelection = false;
@@ -92,7 +120,10 @@ class CustomGameManager : public GameManager {
 
  private:
   engine::Routine EnterGameAtEndOfFrame();
+  bool AskRV(CustomAds::RVType type, const char* operation);
+  bool ShowInterstitialAt(InterstitialMoment moment);
 
+  engine::Ref<Player> _player;
   engine::Ref<EnvironmentView> _environment;
   bool _isRatingAvailable = false;  // a store review was prepared this level
   int32_t _interstitialsSetup = 0;

@@ -14,6 +14,7 @@
 
 namespace atelier::test {
 
+
 ProgramResult RunAtelier(const std::vector<std::string>& args) {
   ProgramResult result;
   int fds[2];

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the built game as a child process (tests of the whole program).
+// The built game: runs it as a child process (tests of the whole program) and names its content
+// folder (tests of the game's own content).
 #include <string>
 #include <vector>
 

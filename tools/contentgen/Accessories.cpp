@@ -1,7 +1,8 @@
 // Accessories, skinned rigidly to one joint each. The shoes are heels modelled around the feet in
 // the body's "Feets" pose: worn with that shape at 100 and the character raised by the
 // "extraOffsetY" number of the mesh extras, their soles stand on the floor. The bag hangs from the
-// right hand; the hat and the earrings fit every head (one skull layout).
+// right hand; the hat, the beret and the earrings fit every head (one skull layout); the necklace
+// lies on the body around the neck, dipping at the front.
 #include <array>
 #include <cmath>
 
@@ -150,6 +151,92 @@ MeshData Earrings() {
   return Finalize("Earrings", s, {{"Gold", {0.95f, 0.78f, 0.3f, 1}, false, 1.0f, 0.3f}, {"Gem", {0.3f, 0.75f, 0.85f, 1}, false, 0.0f, 0.1f}});
 }
 
+// A felt beret tilted over the left ear, with a band round its base and a stalk on top.
+MeshData Beret() {
+  const Vec3 base{0, 1.668f, 0.012f};
+  std::vector<Vec2> felt;
+  const Vec2 keys[] = {{0.0f, 0.062f},   {0.03f, 0.061f}, {0.07f, 0.056f}, {0.105f, 0.045f}, {0.126f, 0.03f},
+                       {0.128f, 0.018f}, {0.118f, 0.01f}, {0.104f, 0.006f}, {0.094f, 0.004f}};
+  for (Vec2 k : keys) felt.push_back(k);
+  Soup s = Lathe(felt, base, 48);
+  std::vector<Vec2> band{{0.0945f, 0.008f}, {0.097f, 0.005f}, {0.097f, -0.004f}, {0.094f, -0.006f}};
+  Soup b = Lathe(band, base, 48);
+  b.SetSlot(1);
+  s.Append(b);
+  std::vector<Vec2> stalk{{0.0f, 0.078f}, {0.006f, 0.077f}, {0.007f, 0.07f}, {0.008f, 0.06f}};
+  Soup t = Lathe(stalk, base, 12);
+  s.Append(t);
+  // Tilted towards the character's left (-x) and a little back.
+  for (Vec3& p : s.pos) p = RotateAbout(RotateAbout(p, base, {0, 0, 1}, Radians(11)), base, {1, 0, 0}, Radians(-6));
+  ComputeNormals(s);
+  s.skin.assign(s.size(), Rigid(kHead));
+  return Finalize("Beret", s, {{"Felt", {0.8f, 0.15f, 0.2f, 1}, true}, {"BeretBand", {0.15f, 0.15f, 0.18f, 1}}});
+}
+
+// A closed tube of radius r through `points` (a smooth loop through them, `perPoint` rings per
+// point, `sides` vertices a ring).
+Soup ClosedTube(const std::vector<Vec3>& points, float r, int perPoint, int sides, int slot) {
+  const int n = static_cast<int>(points.size());
+  const auto at = [&](int i) { return points[static_cast<size_t>((i % n + n) % n)]; };
+  // Catmull-Rom through the points.
+  const auto curve = [&](float u) {
+    const int i = static_cast<int>(std::floor(u));
+    const float t = u - static_cast<float>(i);
+    const Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * (t * t) + (p1 * 3 - p0 - p2 * 3 + p3) * (t * t * t)) * 0.5f;
+  };
+  Soup s;
+  const int rings = n * perPoint;
+  for (int k = 0; k < rings; ++k) {
+    const float u = static_cast<float>(k) / static_cast<float>(perPoint);
+    const Vec3 c = curve(u);
+    const Vec3 tangent = Normalize(curve(u + 0.01f) - curve(u - 0.01f));
+    const Vec3 side = Normalize(Cross(tangent, {0, 1, 0}));
+    const Vec3 up = Cross(side, tangent);
+    for (int j = 0; j < sides; ++j) {
+      const float a = 2 * kPi * static_cast<float>(j) / static_cast<float>(sides);
+      const Vec3 nrm = side * std::cos(a) + up * std::sin(a);
+      s.AddVertex(c + nrm * r, nrm, {static_cast<float>(j) / sides, u / n});
+    }
+  }
+  for (int k = 0; k < rings; ++k)
+    for (int j = 0; j < sides; ++j) {
+      const auto v = [&](int kk, int jj) { return static_cast<uint32_t>((kk % rings) * sides + jj % sides); };
+      s.AddTriangle(v(k, j), v(k + 1, j), v(k, j + 1), slot);
+      s.AddTriangle(v(k + 1, j), v(k + 1, j + 1), v(k, j + 1), slot);
+    }
+  return s;
+}
+
+// A chain lying on the skin around the neck, lower at the front, with a drop pendant there.
+MeshData Necklace() {
+  const SdfModel& body = BodyModel();
+  Field skin = [&](Vec3 p) { return body.Eval(p); };
+  const int links = 32;
+  std::vector<Vec3> chain;
+  for (int i = 0; i < links; ++i) {
+    const float a = 2 * kPi * static_cast<float>(i) / links;  // 0 at the front (-z)
+    const float front = 0.5f + 0.5f * std::cos(a);
+    const Vec3 out{std::sin(a), 0, -std::cos(a)};
+    const Vec3 axis{0, 1.445f - 0.075f * front * front, 0.01f};
+    const float t = OuterHit(skin, axis, out, 0.0045f, 0.3f);
+    chain.push_back(axis + out * t);
+  }
+  Soup s = ClosedTube(chain, 0.0028f, 3, 8, 0);
+  // The drop hangs from the front of the chain on a short stem.
+  const Vec3 clasp = chain[0];
+  const Vec3 drop = PushOut(skin, clasp + Vec3{0, -0.026f, -0.004f}, 0.009f);
+  SdfModel m;
+  m.Add(Capsule(clasp + Vec3{0, -0.002f, 0}, drop + Vec3{0, 0.006f, 0}, 0.0016f, 0.0016f, 0.0f, 0));
+  m.Add(Squashed(Sphere(drop, 0.011f, 0.0f, 1), {0.8f, 1.15f, 0.55f}));
+  Field f = [&](Vec3 p) { return m.Eval(p); };
+  Soup pendant = SurfaceNets(f, drop - Vec3{0.012f, 0.016f, 0.01f}, clasp + Vec3{0.012f, 0.002f, 0.01f}, 0.0009f);
+  for (Soup::Tri& t : pendant.tris) t.slot = m.Dominant(pendant.pos[t.v[0]]) == 1 ? 1 : 0;
+  s.Append(pendant);
+  FinishSdfPart(s, kChest, {0, 1.4f, 0}, 0.25f);
+  return Finalize("Necklace", s, {{"Chain", {0.95f, 0.78f, 0.3f, 1}, false, 1.0f, 0.3f}, {"Pendant", {0.3f, 0.75f, 0.85f, 1}, false, 0.0f, 0.1f}});
+}
+
 }  // namespace
 
 Files MakeAccessories() {
@@ -161,6 +248,8 @@ Files MakeAccessories() {
   out.emplace_back("shoes.glb", std::move(shoes));
   out.emplace_back("hat.glb", Hat());
   out.emplace_back("earrings.glb", Earrings());
+  out.emplace_back("beret.glb", Beret());
+  out.emplace_back("necklace.glb", Necklace());
   return out;
 }
 

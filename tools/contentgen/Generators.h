@@ -18,12 +18,17 @@ const SdfModel& BodyModel();
 Files MakeMannequin();
 Files MakeAvatars();      // avatar_<i>_head, avatar_<i>_hair, eyes
 Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple overlays
-Files MakeAccessories();  // bag, shoes, hat, earrings
+Files MakeAccessories();  // bag, shoes, hat, earrings, beret, necklace
 Files MakeProps();        // stage, curtain
 Files MakeTools();        // hand_left, hand_right, pin, iron
 
-// Writes the world sprites (PNG) into `dir`; the number written, or -1 with `error` set.
+// Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);
+// Writes the chat's emojis and the face bubble's frame (PNG) into `dir`; the number written, or -1.
+int WriteChatSprites(const std::string& dir, std::string* error);
+// Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
+// icons.txt table); the number written, or -1 with `error` set.
+int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.

@@ -7,67 +7,25 @@
 //   size_gauge.png     the resize gauge's icon: a double-headed arrow over a bar
 //   crumple.png        the crumpled overlays' texture: white cloth with soft creases (opaque; the
 //                      toon material multiplies it by the garment's colour)
-// Pixels are premultiplied nowhere: colour is white (tinted by the renderers), alpha carries the
-// shape, with one pixel of antialiasing.
-#include <png.h>  // libpng: the writer
-
+// and the interface's:
+//   coin.png           the coin icon: a gold coin with a raised star (in its own colours)
+//   coin_burst.png     a smaller coin with a glint, for the coins that fly in bursts (own colours)
+//   ui_round.png       a rounded square for sliced panels and buttons (border 40 on each side)
+//   ui_frame.png       its outline, for selection frames (border 40)
+//   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
+//   new_badge.png      a red dot with a white "!" (own colours)
+//   ray.png            soft rays around a glow, behind a cell's picture
+// Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
+// carries the shape, with one pixel of antialiasing.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 
 #include "tools/contentgen/Generators.h"
+#include "tools/contentgen/Raster.h"
 
 namespace contentgen {
 
 namespace {
-
-struct Rgba {
-  float r = 1, g = 1, b = 1, a = 0;
-};
-
-// Coverage of a signed distance (pixels, negative inside) with a one-pixel edge.
-float Cover(float d) { return Clamp01(0.5f - d); }
-
-// "over" compositing of a colour with coverage onto dst.
-void Over(Rgba& dst, Rgba src) {
-  float a = src.a + dst.a * (1 - src.a);
-  if (a <= 0) {
-    dst = {1, 1, 1, 0};
-    return;
-  }
-  dst.r = (src.r * src.a + dst.r * dst.a * (1 - src.a)) / a;
-  dst.g = (src.g * src.a + dst.g * dst.a * (1 - src.a)) / a;
-  dst.b = (src.b * src.a + dst.b * dst.a * (1 - src.a)) / a;
-  dst.a = a;
-}
-
-using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
-
-bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<png_byte> pixels(static_cast<size_t>(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      png_byte* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
-    }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), size * 4, nullptr)) {
-    if (error) *error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
 
 const Rgba kRim{0.12f, 0.12f, 0.16f, 1};
 
@@ -81,13 +39,6 @@ Rgba Ring(float x, float y) {
   Over(c, rim);
   Over(c, {1, 1, 1, Cover(std::fabs(r - 52) - 8)});
   return c;
-}
-
-// Distance to segment ab in 2D.
-float Seg(float x, float y, float ax, float ay, float bx, float by) {
-  float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
-  float t = Clamp01((px * ex + py * ey) / (ex * ex + ey * ey));
-  return std::hypot(px - ex * t, py - ey * t);
 }
 
 Rgba Hint(float x, float y) {
@@ -181,23 +132,106 @@ Rgba Crumple(float x, float y) {
   return {v, v, v, 1};
 }
 
+Rgba CoinFace(float x, float y, float radius) {
+  const Rgba gold{0.98f, 0.78f, 0.22f, 1}, light{1.0f, 0.92f, 0.55f, 1}, dark{0.78f, 0.5f, 0.08f, 1};
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {dark.r, dark.g, dark.b, Cover(r - radius)});
+  // The face, lit from the upper left.
+  const float lit = Clamp01(0.5f + (y - x) / (radius * 2.4f));
+  Rgba face = Mix(gold, light, lit * 0.6f);
+  face.a = Cover(r - radius * 0.84f);
+  Over(c, face);
+  Rgba star = Mix(dark, gold, 0.35f);
+  star.a = Cover(Star(x, y + radius * 0.03f, radius * 0.5f));
+  Over(c, star);
+  return c;
+}
+
+Rgba Coin(float x, float y) { return CoinFace(x, y, 58); }
+
+Rgba CoinBurst(float x, float y) {
+  Rgba c = CoinFace(x, y, 26);
+  // A glint at the upper left.
+  const float glint = std::exp(-((x + 9) * (x + 9) + (y - 10) * (y - 10)) / 18.0f);
+  Over(c, {1, 1, 1, 0.8f * glint * c.a});
+  return c;
+}
+
+Rgba UiRound(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 47, 47, 40))}; }
+
+Rgba UiFrame(float x, float y) {
+  const float d = RoundRect(x, y, 47, 47, 40);
+  return {1, 1, 1, Cover(std::max(d, -d - 9))};
+}
+
+// White shape with a soft dark rim, as the world sprites.
+Rgba Pictogram(float d) {
+  Rgba c;
+  Rgba rim = kRim;
+  rim.a = 0.45f * Cover(d - 3);
+  Over(c, rim);
+  Over(c, {1, 1, 1, Cover(d)});
+  return c;
+}
+
+Rgba Lock(float x, float y) {
+  const float body = RoundRect(x, y + 8, 19, 15, 4);
+  const float shackle = std::max(std::fabs(std::hypot(x, y - 9) - 12) - 3.5f, -(y - 9));  // upper half ring
+  const float legs = std::max(std::fabs(std::fabs(x) - 12) - 3.5f, std::max(y - 9, 2 - y));
+  const float keyhole = std::hypot(x, y + 6) - 4;
+  return Pictogram(std::max(std::min({body, shackle, legs}), -keyhole));
+}
+
+Rgba Video(float x, float y) {
+  const float frame = RoundRect(x, y, 26, 19, 6);
+  // A play triangle cut out of the frame.
+  const float tri = std::max({-x - 7, x * 0.5f + std::fabs(y) - 5.5f});
+  return Pictogram(std::max(frame, -tri));
+}
+
+Rgba Check(float x, float y) {
+  const float a = Seg(x, y, -18, 2, -5, -12) - 5.5f;
+  const float b = Seg(x, y, -5, -12, 20, 14) - 5.5f;
+  return Pictogram(std::min(a, b));
+}
+
+Rgba ShopBag(float x, float y) {
+  // A shopping bag and the handle loop above it.
+  const float body = RoundRect(x, y + 14, 40, 38, 8);
+  const float handle = std::max(std::fabs(std::hypot(x, y - 24) - 18) - 5, -(y - 24));
+  return Pictogram(std::min(body, handle));
+}
+
+Rgba NewBadge(float x, float y) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {0.9f, 0.16f, 0.28f, Cover(r - 21)});
+  const float bar = RoundRect(x, y - 4, 3, 9, 3);
+  const float dot = std::hypot(x, y + 11) - 3.2f;
+  Over(c, {1, 1, 1, Cover(std::min(bar, dot))});
+  return c;
+}
+
+Rgba Ray(float x, float y) {
+  const float r = std::hypot(x, y);
+  const float a = std::atan2(y, x);
+  const float rays = 0.5f + 0.5f * std::cos(a * 12);
+  const float fade = Falloff(r, 62);
+  const float glow = std::exp(-r * r / 900.0f);
+  return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
+}
+
 }  // namespace
 
 int WriteSprites(const std::string& dir, std::string* error) {
-  struct Entry {
-    const char* file;
-    int size;
-    Rgba (*shade)(float, float);
-  };
-  const Entry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
+  const PngEntry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
                            {"steam.png", 64, Steam},         {"sparkle.png", 64, Sparkle},   {"size_gauge.png", 128, Gauge},
-                           {"crumple.png", 256, Crumple}};
-  int written = 0;
-  for (const Entry& e : entries) {
-    if (!WritePng(dir + "/" + e.file, e.size, e.shade, error)) return -1;
-    ++written;
-  }
-  return written;
+                           {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
+                           {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
+                           {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
+                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray}};
+  return WritePngs(dir, entries, error);
 }
 
 }  // namespace contentgen

@@ -1,7 +1,8 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
 //   contentgen --out DIR [--sprites DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
-// the objective vertices of garments. --sprites also writes the world sprites (PNG) there. Exit 0 on success, 1 when a file cannot be written, 2 on
+// the objective vertices of garments. --sprites also writes the world, interface and chat sprites (PNG)
+// there, and the shop's item pictures under its items/ folder. Exit 0 on success, 1 when a file cannot be written, 2 on
 // bad arguments.
 #include <chrono>
 #include <cstdio>
@@ -59,9 +60,11 @@ int main(int argc, char** argv) {
   int written = 0;
   try {
     using Family = contentgen::Files (*)();
+    contentgen::Files accessories;  // kept for the shop's item pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
                           contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
-      for (const auto& [file, mesh] : family()) {
+      contentgen::Files files = family();
+      for (const auto& [file, mesh] : files) {
         std::string error;
         if (!contentgen::WriteGlb(out + "/" + file, mesh, &error)) {
           std::fprintf(stderr, "contentgen: %s\n", error.c_str());
@@ -70,11 +73,17 @@ int main(int argc, char** argv) {
         if (list) PrintFile(file, mesh);
         ++written;
       }
+      if (family == contentgen::MakeAccessories) accessories = std::move(files);
     }
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
       std::string error;
-      if (ec || contentgen::WriteSprites(sprites, &error) < 0) {
+      if (ec || contentgen::WriteSprites(sprites, &error) < 0 || contentgen::WriteChatSprites(sprites, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/items", ec);
+      if (ec || contentgen::WriteItemIcons(sprites + "/items", accessories, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

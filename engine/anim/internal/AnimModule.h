@@ -2,11 +2,13 @@
 // Per-engine state of engine/anim: the enabled animators, particle systems and audio sources, in
 // the order they were enabled. In the Animators phase of every frame the animators are evaluated,
 // then the particles simulated (from where the animation left their emitters), then the audio
-// sources advanced.
+// sources advanced. As a frame source it hands each camera the particles it sees, as batches of
+// camera-facing quads.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/FrameSource.h"
 
 namespace engine {
 class Animator;
@@ -44,10 +46,13 @@ class Roster {
   bool holes_ = false;
 };
 
-class AnimModule : public EngineModule {
+class AnimModule : public EngineModule, public FrameSource {
  public:
+  AnimModule();
   ~AnimModule() override;
   void OnPhase(FramePhase phase) override;
+  void OnShutdown() override;
+  void DescribeCamera(CameraFrame& camera) override;
 
   Roster<Animator> animators;
   Roster<ParticleSystem> particles;

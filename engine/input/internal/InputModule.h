@@ -3,11 +3,13 @@
 // applied, the playing script, and the frame's composed view that Input reads.
 #include <array>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvents.h"
 #include "engine/input/InputScript.h"
 
 namespace engine::internal {
@@ -60,12 +62,15 @@ class InputModule : public EngineModule {
   bool scriptActive = false;
   size_t scriptNext = 0;
   double scriptStart = 0;
+  std::string scriptError;  // why the script stopped early
+  InputEvents::TapTargetResolver tapResolver;
 
   // Composed view of this frame.
   std::vector<Touch> touches;
   Vector2 pointerPosition;
   std::array<bool, kMouseButtons> buttonHeld{}, buttonDown{}, buttonUp{};
 
+  bool gameInputBlocked = false;
   bool simulateMouseWithTouches = true;
   bool simulateTouchFromMouse = true;
   int screenWidth = 540;
@@ -74,6 +79,8 @@ class InputModule : public EngineModule {
  private:
   void BeginFrame();
   void FeedScript();
+  // Queues a tap step's press and release; false when its object cannot be found (script stopped).
+  bool FeedTap(const InputScriptStep& step, size_t index);
   void ApplyQueue();
   void Compose();
   Contact* FindFinger(int id);

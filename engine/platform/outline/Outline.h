@@ -1,7 +1,7 @@
 #pragma once
 // Outline: highlights the renderer of its object with a coloured rim. Sits beside a Renderer; the
-// render pass asks OutlineService for the outlines to draw each frame, so an outline is drawn only
-// while it is enabled, its renderer is visible and the global switch is on.
+// outline module marks the renderers to outline for each frame, so an outline is drawn only while
+// it is enabled, its renderer is visible and the global switch is on.
 #include "engine/core/Component.h"
 #include "engine/core/TypeMacros.h"
 #include "engine/math/Color.h"

@@ -10,17 +10,32 @@ void SetEnabled(bool enabled) { Engine::Current().Module<OutlineModule>().enable
 
 bool enabled() { return Engine::Current().Module<OutlineModule>().enabled; }
 
-std::vector<OutlineDraw> OutlinedRenderers() {
-  std::vector<OutlineDraw> out;
-  OutlineModule& m = Engine::Current().Module<OutlineModule>();
-  if (!m.enabled) return out;
+namespace {
+
+template <class F>
+void ForEachShown(const OutlineModule& m, F&& fn) {
+  if (!m.enabled) return;
   for (Outline* o : m.outlines) {
     if (!o->isActiveAndEnabled()) continue;
     Renderer* r = o->renderer();
-    if (!r || !r->isVisible()) continue;
-    out.push_back({r, o->color, o->width});
+    if (r && r->isVisible()) fn(*o, r);
   }
+}
+
+}  // namespace
+
+std::vector<OutlineDraw> OutlinedRenderers() {
+  std::vector<OutlineDraw> out;
+  ForEachShown(Engine::Current().Module<OutlineModule>(), [&](const Outline& o, Renderer* r) { out.push_back({r, o.color, o.width}); });
   return out;
 }
 
 }  // namespace engine::OutlineService
+
+namespace engine {
+
+void OutlineModule::MarkRenderers(RendererMarks& marks) {
+  OutlineService::ForEachShown(*this, [&](const Outline& o, Renderer* r) { marks.outlines.push_back({r, o.color, o.width}); });
+}
+
+}  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // OutlineService: the global outline switch and the per-frame query of what to outline. Gameplay
-// turns the switch on while something is highlighted; the renderer's outline pass calls
-// OutlinedRenderers() once per frame. State lives with the current engine.
+// turns the switch on while something is highlighted. Every frame the outline module marks the
+// same renderers OutlinedRenderers() lists for the frame description (engine/render/FrameSource.h).
+// State lives with the current engine.
 #include <vector>
 
 #include "engine/math/Color.h"

@@ -1,25 +1,46 @@
+// Undo states of the paint masks, and the painting module's frame work: the once-a-frame mask
+// copies and the paint marks of the frame description.
 #include "engine/platform/painting/PaintStates.h"
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/painting/PaintableTexture.h"
 #include "engine/platform/painting/internal/PaintingModule.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace painting_internal {
 
 PaintingModule& Module() { return Engine::Current().Module<PaintingModule>(); }
 
+PaintingModule::PaintingModule() { Rendering::AddFrameSource(this); }
+
 void PaintingModule::OnPhase(FramePhase phase) {
   // Every painter has run by now: hand the frame's strokes to the renderers.
-  if (phase != FramePhase::Render) return;
+  if (phase != FramePhase::Layout) return;
   for (PaintableTexture* m : masks) m->Flush();
 }
 
 void PaintingModule::OnShutdown() {
+  Rendering::RemoveFrameSource(this);
   masks.clear();
   undo.clear();
   redo.clear();
+}
+
+void PaintingModule::MarkRenderers(RendererMarks& marks) {
+  // Renderers beside a mask are drawn through the first mask of their object, in the iron brush's
+  // channel: red.
+  for (PaintableTexture* m : masks) {
+    if (m->GetComponent<PaintableTexture>() != m) continue;
+    const Texture* mask = nullptr;
+    for (Renderer* r : m->gameObject()->GetComponents<Renderer>()) {
+      if (!r->isActiveAndEnabled()) continue;
+      if (!mask) mask = m->texture();
+      marks.paint.push_back({r, mask, static_cast<int>(PaintChannel::R)});
+    }
+  }
 }
 
 void PaintingModule::Register(PaintableTexture* mask) {

@@ -1,3 +1,4 @@
+// The null backend (engine/render/null/NullBackend.h).
 #include "engine/render/null/NullBackend.h"
 
 #include <algorithm>
@@ -32,19 +33,28 @@ NullBackend::Surface& NullBackend::SurfaceFor(RenderTexture* target, int width, 
   return *s;
 }
 
-void NullBackend::BeginFrame(int screenWidth, int screenHeight) { SurfaceFor(nullptr, screenWidth, screenHeight); }
+void NullBackend::DrawFrame(const FrameDescription& frame) {
+  SurfaceFor(nullptr, frame.screenWidth, frame.screenHeight);
+  for (const CameraFrame& camera : frame.cameras) Clear(camera);
+  lastFrame_ = frame;  // into the storage of the frame before: a steady frame allocates nothing
+}
 
-void NullBackend::RenderCamera(const CameraView& view) {
+void NullBackend::DrawCamera(const CameraFrame& camera) {
+  Clear(camera);
+  lastCamera_ = camera;
+}
+
+void NullBackend::Clear(const CameraFrame& camera) {
   ++renderedCameras_;
-  Surface& s = SurfaceFor(view.target, view.targetWidth, view.targetHeight);
-  if (view.clearFlags != CameraClearFlags::SolidColor && view.clearFlags != CameraClearFlags::Skybox) return;
+  Surface& s = SurfaceFor(camera.target, camera.targetWidth, camera.targetHeight);
+  if (camera.clearFlags != CameraClearFlags::SolidColor && camera.clearFlags != CameraClearFlags::Skybox) return;
   Fill fill;
-  fill.x0 = std::clamp(view.x, 0, s.width);
-  fill.x1 = std::clamp(view.x + view.width, 0, s.width);
-  fill.y0 = std::clamp(view.y, 0, s.height);
-  fill.y1 = std::clamp(view.y + view.height, 0, s.height);
+  fill.x0 = std::clamp(camera.x, 0, s.width);
+  fill.x1 = std::clamp(camera.x + camera.width, 0, s.width);
+  fill.y0 = std::clamp(camera.y, 0, s.height);
+  fill.y1 = std::clamp(camera.y + camera.height, 0, s.height);
   if (fill.x0 >= fill.x1 || fill.y0 >= fill.y1) return;
-  const Color& c = view.background;
+  const Color& c = camera.background;
   const std::uint8_t px[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
   std::memcpy(fill.px, px, 4);
   // A clear of the whole surface makes every earlier one moot.

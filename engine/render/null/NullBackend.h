@@ -1,7 +1,9 @@
 #pragma once
 // The null backend: draws nothing. A camera with a clearing mode leaves its pixel rect in its
 // target at the background colour, so read-backs see the clear; pure-logic tests and headless runs
-// without a display use it.
+// without a display use it. It keeps the last frame's description; made with Detail::Full it asks
+// for full descriptions (items, quads, the overlay), so tests can check draw order, culling masks,
+// queues and batching without GL.
 #include <map>
 #include <vector>
 
@@ -13,15 +15,23 @@ namespace engine {
 
 class NullBackend : public RenderBackend {
  public:
+  // Clears: descriptions hold the cameras' own fields only, as cheap as can be. Full: everything.
+  enum class Detail { Clears, Full };
+  explicit NullBackend(Detail detail = Detail::Clears) : full_(detail == Detail::Full) {}
+
   const char* name() const override { return "null"; }
-  bool wantsDrawItems() const override { return false; }
-  void BeginFrame(int screenWidth, int screenHeight) override;
-  void RenderCamera(const CameraView& view) override;
+  bool wantsItems() const override { return full_; }
+  void DrawFrame(const FrameDescription& frame) override;
+  void DrawCamera(const CameraFrame& camera) override;
   bool ReadPixels(RenderTexture* source, int x, int y, int width, int height, std::uint8_t* rgba) override;
   void ReleaseTarget(RenderTexture* target) override;
 
   // Cameras drawn since the backend was made (for tests).
   int renderedCameraCount() const { return renderedCameras_; }
+  // The last frame drawn, and the last camera drawn on its own (Camera::Render); empty before the
+  // first. Copies: the pointers in them are for comparing.
+  const FrameDescription& lastFrame() const { return lastFrame_; }
+  const CameraFrame& lastCamera() const { return lastCamera_; }
 
  private:
   // A camera's clear, kept until someone reads the pixels (most frames nobody does).
@@ -36,7 +46,12 @@ class NullBackend : public RenderBackend {
     std::vector<Fill> pending;  // in drawing order
   };
   Surface& SurfaceFor(RenderTexture* target, int width, int height);
+  void Clear(const CameraFrame& camera);
   static void Resolve(Surface& s);
+
+  bool full_ = false;
+  FrameDescription lastFrame_;
+  CameraFrame lastCamera_;
 
   Surface screen_;
   std::map<int, Surface> targets_;  // by instance id

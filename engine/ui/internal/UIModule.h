@@ -1,11 +1,14 @@
 #pragma once
 // Per-engine UI state: pointers being tracked by the event system, the selected object, settings,
-// and the frame hooks (input phase: update canvases, then pointers; render phase: update canvases).
+// the frame hooks (input phase: update canvases, then pointers; layout phase: update canvases) and the
+// UI's part of a frame description (the overlay of screen quads, engine/ui/internal/UIQuads.h).
 #include <map>
 
 #include "engine/core/Engine.h"
+#include "engine/render/FrameSource.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/internal/UIQuads.h"
 
 namespace engine {
 class RectTransform;
@@ -13,10 +16,12 @@ class RectTransform;
 
 namespace engine::internal {
 
-class UIModule : public EngineModule {
+class UIModule : public EngineModule, public FrameSource {
  public:
   UIModule();
   void OnPhase(FramePhase phase) override;
+  void OnShutdown() override;
+  void DescribeOverlay(QuadList& overlay) override;
 
   struct Pointer {
     PointerEventData data;
@@ -28,6 +33,7 @@ class UIModule : public EngineModule {
   int dragThreshold = 10;
   bool enabled = true;
   UISystem::TextMeasurer measurer;
+  UIQuads quads;
 
   void ProcessPointers();
   void ProcessSelected();

@@ -1,7 +1,9 @@
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -13,10 +15,11 @@
 #include "engine/math/Mathf.h"  // Approximately, Clamp
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Instantiate.h"
+#include "game/gameplay/AnimatorNames.h"
+#include "game/services/HapticManager.h"
 
 using engine::Color;
 using engine::SkinnedMeshRenderer;
@@ -52,7 +55,6 @@ namespace {
 constexpr const char* kAnchorTemplateName = "Anchor";
 constexpr const char* kRingName = "AnchorRing";
 constexpr const char* kTargetName = "AnchorTarget";
-constexpr const char* kValidateTrigger = "validate";
 constexpr float kLineEpsilon = 1e-5f;
 constexpr float kMinBlend = 0.0f;
 constexpr float kMaxBlend = 200.0f;
@@ -165,24 +167,35 @@ void CharacterClothAdjustObjective::SetupWorldPosition() {
   const bool additional = _blendshapeAdditionalIndex > 0;
   const bool tooFarAdditional = _blendshapeTooFarAdditionalIndex > 0;
 
-  r->SetBlendShapeWeight(_blendshapeIndex, 100.0f);
-  if (additional) r->SetBlendShapeWeight(_blendshapeAdditionalIndex, 0.0f);
-  r->SetBlendShapeWeight(_blendshapeTooFarIndex, 0.0f);
-  if (tooFarAdditional) r->SetBlendShapeWeight(_blendshapeTooFarAdditionalIndex, 0.0f);
-  engine::Mesh baked;
-  r->BakeMesh(&baked);
-  _blendWorldStart = r->transform()->TransformPoint(baked.vertices()[_verticeIndex]);
+  // S: misplaced, nothing too far; E: in place. A later weight of the same shape wins.
+  using Weight = SkinnedMeshRenderer::ShapeWeight;
+  std::array<Weight, 10> w{};
+  size_t count = 0;
+  auto put = [&](int shape, float weight) { w[count++] = {shape, weight}; };
+  put(_blendshapeIndex, 100.0f);
+  if (additional) put(_blendshapeAdditionalIndex, 0.0f);
+  put(_blendshapeTooFarIndex, 0.0f);
+  if (tooFarAdditional) put(_blendshapeTooFarAdditionalIndex, 0.0f);
+  Vector3 local;
+  if (r->GetDeformedVertex(_verticeIndex, &local, std::span(w.data(), count)))
+    _blendWorldStart = r->transform()->TransformPoint(local);
+  put(_blendshapeIndex, 0.0f);
+  if (additional) put(_blendshapeAdditionalIndex, 100.0f);
+  if (r->GetDeformedVertex(_verticeIndex, &local, std::span(w.data(), count)))
+    _blendWorldEnd = r->transform()->TransformPoint(local);
 
-  r->SetBlendShapeWeight(_blendshapeIndex, 0.0f);
-  if (additional) r->SetBlendShapeWeight(_blendshapeAdditionalIndex, 100.0f);
-  r->BakeMesh(&baked);
-  _blendWorldEnd = r->transform()->TransformPoint(baked.vertices()[_verticeIndex]);
-
-  r->SetBlendShapeWeight(_blendshapeIndex, mainWeight);
-  if (additional) r->SetBlendShapeWeight(_blendshapeAdditionalIndex, mainWeight);
+  // The garment is left as a set-up always left it: the lining shape at the main weight, the
+  // too-far pair at the too-far weight when it is above 0 and at 0 otherwise.
+  put(_blendshapeIndex, mainWeight);
+  if (additional) put(_blendshapeAdditionalIndex, mainWeight);
   if (tooFarWeight > 0) {
-    r->SetBlendShapeWeight(_blendshapeTooFarIndex, tooFarWeight);
-    if (tooFarAdditional) r->SetBlendShapeWeight(_blendshapeTooFarAdditionalIndex, tooFarWeight);
+    put(_blendshapeTooFarIndex, tooFarWeight);
+    if (tooFarAdditional) put(_blendshapeTooFarAdditionalIndex, tooFarWeight);
+  }
+  for (size_t i = 0; i < count; ++i) {
+    bool later = false;
+    for (size_t j = i + 1; j < count && !later; ++j) later = w[j].shape == w[i].shape;
+    if (!later) r->SetBlendShapeWeight(w[i].shape, w[i].weight);
   }
 }
 
@@ -319,7 +332,7 @@ void CharacterClothAdjustObjective::UpdateBlend(Vector3 worldPoint) {
       _isPerfect = true;
       if (engine::SpriteRenderer* ring = _anchor.get()) ring->SetColor(kPerfectRingColor);
       if (engine::SpriteRenderer* target = _anchorTarget.get()) target->SetColor(kPerfectTargetColor);
-      // The perfect-step haptic plays here once the haptics manager exists.
+      HapticManager::PlayPerfectStepHaptic();
     }
   } else {
     OnAnyObjectiveUpdated.Invoke(S + (E - S) * (_currentBlend / 100.0f));
@@ -396,7 +409,7 @@ void CharacterClothAdjustObjective::Done(bool putNeedle) {
   if (engine::Animator* a = _anchorAnimator.get()) {
     a->SetEnabled(true);
     a->Rebind();
-    a->SetTrigger(kValidateTrigger);
+    a->SetTrigger(AnimatorNames::kValidate);
   }
   OnAnyObjectiveDone.Invoke(_renderer.get(), _verticeIndex, putNeedle);
   _active = false;

@@ -61,7 +61,8 @@ class CharacterClothAdjustObjective : public engine::Component {
   // Copies the "Anchor" template under this objective, finds S and E and shows the ring.
   void SetupCamera();
   void SetupBody(engine::SkinnedMeshRenderer* body);
-  // Finds S and E by baking the garment with the shape at 100 and at 0; the weights are restored.
+  // Finds S and E: the garment's vertex with the shape at 100 and at 0 (read, not baked). The main
+  // weight stays; the lining follows it and the too-far pair is cleared unless above 0.
   void SetupWorldPosition();
   // Scales the ring and the target up for a camera that stands far away (centre c of the framing).
   void SetupCameraPosition(engine::Vector3 c);

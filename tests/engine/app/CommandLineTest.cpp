@@ -177,8 +177,9 @@ TEST(CommandLine, UsageListsEveryOptionAndTheExitCodes) {
         "--script FILE", "--report FILE", "--dev-option NAME", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_NE(usage.find("[--remote KEY=VALUE]..."), std::string::npos);
-  EXPECT_NE(usage.find("2 bad arguments"), std::string::npos);
-  EXPECT_NE(usage.find("3 invalid content"), std::string::npos);
+  for (const char* code : {"0 success", "1 cannot run (data folder, content folder", "2 bad arguments", "3 invalid content",
+                           "or a stuck bot"})
+    EXPECT_NE(usage.find(code), std::string::npos) << code;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {
     end = usage.find('\n', start);
     if (end == std::string::npos) end = usage.size();

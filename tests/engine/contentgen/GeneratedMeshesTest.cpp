@@ -13,11 +13,14 @@
 #include <sys/wait.h>  // WEXITSTATUS
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/GltfLoader.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -63,6 +66,8 @@ const std::vector<Expected> kFiles = {
     {"shoes.glb", {"Shoes", "Sole"}, true, {}},
     {"hat.glb", {"Hat", "HatBand"}, true, {}},
     {"earrings.glb", {"Gold", "Gem"}, true, {}},
+    {"beret.glb", {"Felt", "BeretBand"}, true, {}},
+    {"necklace.glb", {"Chain", "Pendant"}, true, {}},
     {"stage.glb", {"StageTop", "StageSide"}, false, {}},
     {"curtain.glb", {"CurtainLeft", "CurtainRight"}, false, {"Open"}},
     {"hand_left.glb", {"Skin", "Cuff"}, false, {}},
@@ -296,6 +301,55 @@ TEST(GeneratedMeshes, GeneratorWritesTheSameBytesEveryRun) {
   size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
   EXPECT_EQ(count, kFiles.size()) << "every written file is checked here";
+  atelier::test::RemoveTree(dir);
+}
+
+// The shop's item pictures: one per line of items/icons.txt, each showing its item in the listed
+// colours on a transparent ground, the same bytes on every run.
+TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
+  atelier::test::TestWorld world;
+  const std::string items = kMeshes + "/../sprites/items";
+  std::istringstream table(atelier::test::ReadFile(items + "/icons.txt"));
+  const std::string dir = atelier::test::MakeTempDir("contentgen-sprites");
+  const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "/meshes\" --sprites \"" + dir +
+                          "/sprites\" > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string label, mesh, slot0, slot1;
+  int pictures = 0;
+  while (table >> label >> mesh >> slot0 >> slot1) {
+    SCOPED_TRACE(label);
+    ++pictures;
+    EXPECT_EQ(atelier::test::ReadFile(items + "/" + label + ".png"), atelier::test::ReadFile(dir + "/sprites/items/" + label + ".png"));
+    std::string error;
+    std::unique_ptr<engine::Texture> picture = engine::ImageCodec::LoadTextureFile(items + "/" + label + ".png", &error);
+    ASSERT_NE(picture, nullptr) << error;
+    ASSERT_EQ(picture->width(), 256);
+    ASSERT_EQ(picture->height(), 256);
+    EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(picture->GetPixel(255, 255).a, 0.0f);
+    const auto hex = [](const std::string& h) {
+      const unsigned v = static_cast<unsigned>(std::stoul(h.substr(1), nullptr, 16));
+      return engine::Color(((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1);
+    };
+    // Opaque pixels cover a fair part, and some show the main colour as the shading tones it.
+    int opaque = 0, mainColour = 0;
+    const engine::Color main = hex(slot0);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const engine::Color c = picture->GetPixel(x, y);
+        if (c.a < 0.99f) continue;
+        ++opaque;
+        for (float tone : {0.62f, 0.75f, 0.9f, 1.0f})
+          if (std::fabs(c.r - main.r * tone) + std::fabs(c.g - main.g * tone) + std::fabs(c.b - main.b * tone) < 0.08f) {
+            ++mainColour;
+            break;
+          }
+      }
+    EXPECT_GT(opaque, 256 * 256 / 40);
+    EXPECT_LT(opaque, 256 * 256 * 9 / 10);
+    EXPECT_GT(mainColour, opaque / 20) << "the picture does not show " << slot0;
+  }
+  EXPECT_EQ(pictures, 30);
   atelier::test::RemoveTree(dir);
 }
 

@@ -15,7 +15,7 @@ namespace {
 class PhaseJournal : public EngineModule {
  public:
   void OnPhase(FramePhase phase) override {
-    static const char* names[] = {"Input", "Physics", "Tweens", "Animators", "Render", "EndOfFrame"};
+    static const char* names[] = {"Input", "Physics", "Tweens", "Animators", "Layout", "Render", "EndOfFrame"};
     Journal().push_back(std::string("phase:") + names[static_cast<int>(phase)]);
   }
 };
@@ -66,6 +66,7 @@ TEST(FrameOrder, OneFrameRunsEveryStageInOrder) {
                                "phase:Tweens",
                                "phase:Animators",
                                "p:LateUpdate",
+                               "phase:Layout",
                                "phase:Render",
                                "p:EndOfFrame",
                                "phase:EndOfFrame",

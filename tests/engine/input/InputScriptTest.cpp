@@ -101,6 +101,14 @@ TEST(InputScript, BadScriptsNameTheStep) {
       {R"([{"t": 0, "phase": "move", "x": 0, "y": 0}])", "step 0: \"move\" for finger 0 that is not down"},
       {R"([{"t": 0, "phase": "down", "x": 0, "y": 0}, {"t": 0, "phase": "down", "x": 0, "y": 0}])",
        "step 1: finger 0 goes down while already down"},
+      {R"([{"t": 0, "tap": ""}])", "step 0: \"tap\" must name a UI object"},
+      {R"([{"t": 0, "tap": 7}])", "step 0: \"tap\" must name a UI object"},
+      {R"([{"t": 0, "tap": "Play", "x": 0.5}])", "step 0: a tap step names its object instead of \"x\""},
+      {R"([{"t": 0, "tap": "Play", "phase": "down"}])", "step 0: a tap step names its object instead of \"phase\""},
+      {R"([{"tap": "Play"}])", "step 0: \"t\" (seconds) is missing or not a number"},
+      {R"([{"t": 0, "phase": "down", "x": 0, "y": 0}, {"t": 1, "tap": "Play"}])",
+       "step 1: finger 0 goes down while already down"},
+      {R"([{"t": 0, "tap": "Play", "finger": 3}])", "step 0: \"finger\" must be 0 or 1"},
   };
   for (const Case& c : cases) {
     InputScript s;
@@ -127,4 +135,37 @@ TEST(InputScript, FilesReportErrorsInTheLog) {
   EXPECT_TRUE(InputEvents::PlayScriptFile(path));
   w.Frame();
   EXPECT_EQ(Input::touchCount(), 1);
+}
+
+TEST(InputScript, TapStepsNameTheirObjectAndLeaveTheFingerUp) {
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse(R"([{"t": 0.5, "tap": "Canvas/Menu/Play"},
+                           {"t": 0.5, "phase": "down", "x": 0.2, "y": 0.2},
+                           {"t": 1, "tap": "Shop", "finger": 1},
+                           {"t": 1, "phase": "up", "x": 0.2, "y": 0.2}])",
+                      "taps.json", &error))
+      << error;
+  ASSERT_EQ(s.steps().size(), 4u);
+  EXPECT_EQ(s.steps()[0].phase, InputScriptStep::Phase::Tap);
+  EXPECT_EQ(s.steps()[0].target, "Canvas/Menu/Play");
+  EXPECT_EQ(s.steps()[0].finger, 0);
+  EXPECT_EQ(s.steps()[2].target, "Shop");
+  EXPECT_EQ(s.steps()[2].finger, 1);
+}
+
+TEST(InputScript, ATapWithNothingToFindItInStopsTheScript) {
+  TestWorld w;  // no UI: nobody installed a tap resolver
+  InputScript s;
+  ASSERT_TRUE(s.Parse(R"([{"t": 0, "tap": "Play"}, {"t": 0.5, "phase": "down", "x": 0.5, "y": 0.5}])", "taps.json"));
+  InputEvents::PlayScript(s);
+  w.Frames(60);
+  EXPECT_FALSE(InputEvents::scriptPlaying());
+  EXPECT_EQ(InputEvents::scriptError(), "input script \"taps.json\": step 0: tap \"Play\": no UI to find it in");
+  EXPECT_TRUE(w.log().Has(LogLevel::Error, InputEvents::scriptError()));
+  EXPECT_TRUE(w.engine().quitRequested());
+  EXPECT_EQ(Input::touchCount(), 0);  // the later steps do not play
+
+  InputEvents::PlayScript(s);  // a new script starts without the old error
+  EXPECT_EQ(InputEvents::scriptError(), "");
 }

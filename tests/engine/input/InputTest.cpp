@@ -156,6 +156,34 @@ TEST(Input, KeysTextAndScrollLastOneFrame) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::A));
 }
 
+TEST(Input, ABlockedGameReadsNoInputWhileTheRawStateGoesOn) {
+  TestWorld w;
+  InputEvents::PointerDown({40, 50});
+  InputEvents::KeyDown(KeyCode::F);
+  InputEvents::TypeText("x");
+  InputEvents::Scroll({0, 1});
+  Input::SetGameInputBlocked(true);
+  w.Frame();
+  EXPECT_TRUE(Input::gameInputBlocked());
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::F));
+  EXPECT_FALSE(Input::GetKey(KeyCode::F));
+  EXPECT_FALSE(Input::anyKey());
+  EXPECT_FALSE(Input::anyKeyDown());
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_TRUE(Input::mouseScrollDelta() == Vector2(0, 0));
+
+  // Unblocked, the game sees what is held now: the finger that went down meanwhile, the key.
+  Input::SetGameInputBlocked(false);
+  w.Frame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetKey(KeyCode::F));
+}
+
 TEST(Screen, SizeIsSettable) {
   TestWorld w;
   EXPECT_EQ(Screen::width(), 540);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -13,8 +14,8 @@ using namespace engine;
 
 namespace {
 
-CameraView Clear(int x, int y, int w, int h, Color c) {
-  CameraView v;
+CameraFrame Clear(int x, int y, int w, int h, Color c) {
+  CameraFrame v;
   v.targetWidth = 8;
   v.targetHeight = 4;
   v.x = x;
@@ -24,6 +25,15 @@ CameraView Clear(int x, int y, int w, int h, Color c) {
   v.clearFlags = CameraClearFlags::SolidColor;
   v.background = c;
   return v;
+}
+
+// A frame of an 8 × 4 screen drawing `cameras` in order.
+void Draw(NullBackend& b, std::vector<CameraFrame> cameras) {
+  FrameDescription frame;
+  frame.screenWidth = 8;
+  frame.screenHeight = 4;
+  frame.cameras = std::move(cameras);
+  b.DrawFrame(frame);
 }
 
 std::array<std::uint8_t, 4> Pixel(NullBackend& b, int x, int y) {
@@ -38,10 +48,9 @@ using Px = std::array<std::uint8_t, 4>;
 
 TEST(NullBackend, ClearsLandInDrawingOrderWithinTheirRects) {
   NullBackend b;
-  b.BeginFrame(8, 4);
-  b.RenderCamera(Clear(0, 0, 8, 4, Color(1, 0, 0, 1)));
-  b.RenderCamera(Clear(2, 1, 3, 2, Color(0, 0, 1, 1)));   // a small viewport over it
-  b.RenderCamera(Clear(6, 3, 10, 10, Color(0, 1, 0, 1)));  // clipped to the surface
+  Draw(b, {Clear(0, 0, 8, 4, Color(1, 0, 0, 1)),
+           Clear(2, 1, 3, 2, Color(0, 0, 1, 1)),      // a small viewport over it
+           Clear(6, 3, 10, 10, Color(0, 1, 0, 1))});  // clipped to the surface
   EXPECT_EQ(Pixel(b, 0, 0), (Px{255, 0, 0, 255}));
   EXPECT_EQ(Pixel(b, 2, 1), (Px{0, 0, 255, 255}));
   EXPECT_EQ(Pixel(b, 4, 2), (Px{0, 0, 255, 255}));
@@ -50,19 +59,18 @@ TEST(NullBackend, ClearsLandInDrawingOrderWithinTheirRects) {
   EXPECT_EQ(Pixel(b, 6, 2), (Px{255, 0, 0, 255}));
 
   // A later whole-surface clear covers everything; a camera that does not clear keeps it.
-  b.BeginFrame(8, 4);
-  b.RenderCamera(Clear(0, 0, 8, 4, Color(1, 1, 1, 1)));
-  CameraView keep = Clear(0, 0, 8, 4, Color(0, 0, 0, 1));
+  CameraFrame keep = Clear(0, 0, 8, 4, Color(0, 0, 0, 1));
   keep.clearFlags = CameraClearFlags::Nothing;
-  b.RenderCamera(keep);
+  Draw(b, {Clear(0, 0, 8, 4, Color(1, 1, 1, 1)), keep});
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(b, x, 3), (Px{255, 255, 255, 255})) << x;
 }
 
 TEST(NullBackend, ManyViewportClearsBeforeAReadAllCount) {
   NullBackend b;
-  b.BeginFrame(8, 4);
   // More clears than are kept waiting: each column its own shade.
+  std::vector<CameraFrame> cameras;
   for (int frame = 0; frame < 3; ++frame)
-    for (int x = 0; x < 8; ++x) b.RenderCamera(Clear(x, 0, 1, 4, Color(x / 255.0f, frame / 255.0f, 0, 1)));
+    for (int x = 0; x < 8; ++x) cameras.push_back(Clear(x, 0, 1, 4, Color(x / 255.0f, frame / 255.0f, 0, 1)));
+  Draw(b, std::move(cameras));
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(b, x, 1), (Px{static_cast<std::uint8_t>(x), 2, 0, 255})) << x;
 }

@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/ContentFolder.h"

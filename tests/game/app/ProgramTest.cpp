@@ -12,6 +12,16 @@ using namespace atelier::test;
 
 namespace {
 
+
+// The content folder of a fresh clone: the assembled one beside the game without what the build
+// generates into it.
+void CopySourceContent(const std::string& to) {
+  const std::filesystem::path assembled = std::filesystem::path(ATELIER_BINARY).parent_path() / "content";
+  std::filesystem::copy(assembled, to, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(std::filesystem::path(to) / "meshes");
+  std::filesystem::remove_all(std::filesystem::path(to) / "sprites");
+}
+
 int CountCorruptFiles(const std::string& dir) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator(dir))
@@ -82,4 +92,71 @@ TEST(Program, GarbageOrTruncatedStoreIsMovedAsideAndTheGameStartsFresh) {
     // A fresh store: the welcome gift again.
     EXPECT_EQ(StoredInt(db, "Currency"), 200);
   }
+}
+
+// `atelier --validate --content ./content` on a fresh clone: the meshes and sprites come from the
+// build's assembled folder; everything else must be in the folder given.
+TEST(Program, ASourceContentFolderValidatesAndPlaysWithTheGeneratedFiles) {
+  TempDir d;
+  const std::string source = d.path + "/content";
+  CopySourceContent(source);
+  ProgramResult ok = RunAtelier({"--validate", "--content", source});
+  EXPECT_EQ(ok.exitCode, 0) << ok.output;
+  EXPECT_TRUE(Has(ok.output, "content OK: " + source + " (generated meshes and sprites from ")) << ok.output;
+
+  ProgramResult play = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "30", "--content", source});
+  EXPECT_EQ(play.exitCode, 0) << play.output;
+  EXPECT_TRUE(Has(play.output, "Level 0 Ready")) << play.output;
+  EXPECT_FALSE(Has(play.output, "[error]")) << play.output;
+
+  // A prefab deleted from the folder is missing although the assembled folder still has its copy;
+  // a mesh nobody generates is missing too.
+  std::filesystem::remove(source + "/prefabs/level/Pin.prefab.json");
+  const std::string character = source + "/prefabs/level/Character.prefab.json";
+  std::string text = ReadFile(character);
+  const std::string stage = "meshes/stage.glb";
+  ASSERT_NE(text.find(stage), std::string::npos);
+  WriteFile(character, text.replace(text.find(stage), stage.size(), "meshes/stadium.glb"));
+  ProgramResult bad = RunAtelier({"--validate", "--content", source});
+  EXPECT_EQ(bad.exitCode, 3) << bad.output;
+  EXPECT_TRUE(Has(bad.output, "prefabs/level/Character.prefab.json: $.children[2].components[0].mesh.asset: missing file "
+                              "\"meshes/stadium.glb\""))
+      << bad.output;
+  EXPECT_TRUE(Has(bad.output, "missing file \"prefabs/level/Pin.prefab.json\"")) << bad.output;
+}
+
+// A folder that is not there stops the run before anything loads, naming the folder.
+TEST(Program, AContentFolderThatDoesNotExistIsNamed) {
+  TempDir d;
+  const std::string missing = d.path + "/no-such-content";
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;  // 1: the game cannot run; 3: --validate reports invalid content
+  };
+  for (const Case& c : {Case{{"--headless", "--data", d.path, "--frames", "5", "--content", missing}, 1},
+                        Case{{"--validate", "--content", missing}, 3}}) {
+    ProgramResult r = RunAtelier(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+    EXPECT_TRUE(Has(r.output, "content folder not found")) << r.output;
+    EXPECT_TRUE(Has(r.output, missing)) << r.output;
+    EXPECT_FALSE(Has(r.output, "couldn't be loaded")) << r.output;
+  }
+}
+
+TEST(Program, AnUnknownDeveloperOptionIsABadArgument) {
+  TempDir d;
+  ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "5", "--dev-option", "NewSetupControl",
+                                "--dev-option", "FlyAway"});
+#if defined(ATELIER_DEVELOPMENT) && ATELIER_DEVELOPMENT
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_TRUE(Has(r.output, "atelier: unknown developer option 'FlyAway' (known: ")) << r.output;
+  EXPECT_TRUE(Has(r.output, "NewSetupControl,")) << "the known names are listed: " << r.output;
+  EXPECT_TRUE(Has(r.output, "usage: atelier")) << r.output;
+  ProgramResult known = RunAtelier({"--headless", "--data", d.path, "--frames", "5", "--dev-option", "NewSetupControl"});
+  EXPECT_EQ(known.exitCode, 0) << known.output;
+#else
+  // A release build has no developer options: each is refused with an error and the run goes on.
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "refused")) << r.output;
+#endif
 }

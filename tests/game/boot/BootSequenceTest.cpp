@@ -16,6 +16,7 @@
 #include "game/boot/CustomEntryLoader.h"
 #include "game/leveling/DemoLevelingVariables.h"
 #include "game/remote/Remote.h"
+#include "game/services/CustomAds.h"
 #include "tests/game/support/BootContentFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -276,4 +277,17 @@ TEST(FrameworkEntryLoader, TheGameBootIgnoresRemoteFetched) {
   EXPECT_TRUE(w.log().Has("Advanced EntryLoader : loading (remote fetched"));
   EXPECT_FALSE(w.log().Has("Advanced EntryLoader : Load reload"));
   EXPECT_EQ(ActiveSceneName(), "Boot");
+}
+
+TEST(BootSequence, TheSdksLoadedResultDecidesWhetherAdsAreActive) {
+  for (bool success : {true, false}) {
+    TestWorld w;
+    BootContent content(w);
+    CustomAds::AreAdsActive = !success;
+    engine::PublisherSdk::SetLoadedResult(success, success ? 0 : 3);
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    w.Frames(3);  // loaded comes two frames after the start
+    EXPECT_EQ(CustomAds::AreAdsActive, success);
+    CustomAds::ResetProcessState();
+  }
 }

@@ -2,7 +2,6 @@
 // and stops at the accessory step; with no level to play it gives up once nothing moves on.
 #include <gtest/gtest.h>
 
-
 #include "engine/input/Screen.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -11,26 +10,13 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "tests/game/bot/BotStage.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
-
-Player* AddBotPlayer(TestWorld& world, Character* character, engine::GameObject* gameCamera) {
-  engine::Engine& e = world.engine();
-  e.SuspendAwake();
-  engine::GameObject* go = world.Object("Player");
-  auto* player = go->AddComponent<Player>();
-  player->_character = character;
-  player->_gameCamera = gameCamera;
-  player->_defaultCameraPoint = gameCamera;
-  player->_cameraMoveDuration = 0.5f;
-  e.ResumeAwake();
-  e.AwakeTree(go);
-  return player;
-}
 
 // Frames until the bot is done, at most `seconds` of game time.
 void PlayFor(TestWorld& world, AutoplayBot& bot, float seconds) {

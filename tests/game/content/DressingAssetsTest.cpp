@@ -20,6 +20,8 @@ using engine::Vector3;
 
 namespace {
 
+using atelier::test::GameContentDir;
+
 class DressingAssets : public ::testing::Test {
  protected:
   void SetUp() override { engine::ContentDir::SetCurrent(GameContentDir()); }

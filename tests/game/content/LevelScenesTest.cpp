@@ -55,6 +55,8 @@ using engine::Vector3;
 
 namespace {
 
+using atelier::test::GameContentDir;
+
 struct Level {
   std::string scene;
   std::vector<GameplayAction> steps;

@@ -1,10 +1,11 @@
 // Character's resize and iron operations: the perfect window, the rating and timing of a resize,
-// the iron's band, its aim on the garment and its easing, and the move from one ironed garment to
-// the next.
+// the iron's band, its aim on the garment and its easing, the move from one ironed garment to the
+// next, and the outline taken away while a coin popup covers the ironing.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/economy/CustomCurrencyPanel.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
 #include "tests/support/Near.h"
 
@@ -157,6 +158,21 @@ TEST(CharacterIron, NextGarmentBringsTheIronAndThenHandsItOver) {
   EXPECT_TRUE(outline->enabled());
   t.s.world.Seconds(0.5f);
   EXPECT_TRUE(Near(t.s.gameCamera->transform()->position(), Vector3(0, 1, -3), 5e-5f));
+}
+
+// The coin panel's extra-money popup over the ironing takes the garment's outline away until it closes.
+TEST(CharacterIron, ACoinPopupHidesTheIroningOutlineWhileItIsOpen) {
+  ToolsScene t;
+  t.s.world.Frame();
+  t.EnterSmoothStep();
+  t.s.world.Seconds(0.6f);
+  auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
+  ASSERT_NE(outline, nullptr);
+  ASSERT_TRUE(outline->enabled());
+  CustomCurrencyPanel::OnPopupActivity.Invoke(true);
+  EXPECT_FALSE(outline->enabled());
+  CustomCurrencyPanel::OnPopupActivity.Invoke(false);
+  EXPECT_TRUE(outline->enabled());
 }
 
 TEST(CharacterIron, AimsIntoTheGarmentAndLiesFlatOffIt) {

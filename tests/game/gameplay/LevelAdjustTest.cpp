@@ -1,15 +1,19 @@
 // The first level's adjust step from the game's content, played through the finger: a release
-// short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect".
+// short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect"; the
+// chat, beside the character, waits for that first "Perfect" and greets it with a positive burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/BotFinger.h"
@@ -20,6 +24,9 @@
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "game/persistent/SettingsKeys.h"
+#include "game/screens/Chat.h"
+#include "game/screens/EmojiEmitter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -84,7 +91,57 @@ struct FirstLevel {
   CharacterClothAdjust* cloth = nullptr;
 };
 
+// Loads the level, enters GAME and waits for the first garment, its camera settled.
+CharacterClothAdjustObjective* StartFirstGarment(FirstLevel& l) {
+  l.character = engine::FindObjectOfType<Character>();
+  l.player = engine::FindObjectOfType<Player>();
+  l.status = l.character ? l.character->_status.get() : nullptr;
+  if (!l.player || !l.status) return nullptr;
+  engine::FindObjectOfType<GlobalStateManager>()->ChangeGameState(BaseTemplate::Utils::GameState::GAME);
+  if (!l.Until(
+          [&] {
+            l.cloth = engine::FindObjectOfType<CharacterClothAdjust>();
+            return CustomGameManager::isGameOn && l.character->isAvailable() && l.cloth && l.cloth->active();
+          },
+          10.0f))
+    return nullptr;
+  l.world.Seconds(1.5f);
+  return l.cloth->objectives().front().get();
+}
+
 }  // namespace
+
+TEST(LevelAdjust, TheAdjustTouchesAndRatingsPlayTheirHaptics) {
+  using engine::HapticPattern;
+  using Patterns = std::vector<HapticPattern>;
+  auto played = [] {
+    Patterns out;
+    for (const engine::HapticPlay& p : engine::Haptics::Played()) out.push_back(p.pattern);
+    engine::Haptics::ClearPlayed();
+    return out;
+  };
+  for (bool on : {true, false}) {
+    FirstLevel l;
+    ASSERT_TRUE(l.loaded) << l.world.log().Dump();
+    SettingsKeys::kHaptics.Set(on ? 1 : 0);
+    CharacterClothAdjustObjective* first = StartFirstGarment(l);
+    ASSERT_NE(first, nullptr);
+    played();
+    // Press (modification); at the release the "Almost" rating (warning), then the end of the touch.
+    ASSERT_TRUE(l.Drag(first, [&] { return first->currentBlend() >= 60 && !first->isPerfect(); }));
+    l.world.Frame();
+    ASSERT_EQ(l.status->text(), "Almost");
+    EXPECT_EQ(played(), on ? (Patterns{HapticPattern::SoftImpact, HapticPattern::Warning, HapticPattern::SoftImpact})
+                           : Patterns{});
+    // Onto the target: press, the perfect step as it snaps on, release, "Perfect" (success).
+    ASSERT_TRUE(l.Drag(first, [&] { return first->isPerfect(); }));
+    l.world.Seconds(0.5f);
+    ASSERT_EQ(l.status->text(), "Perfect");
+    EXPECT_EQ(played(), on ? (Patterns{HapticPattern::SoftImpact, HapticPattern::SoftImpact, HapticPattern::SoftImpact,
+                                       HapticPattern::Success})
+                           : Patterns{});
+  }
+}
 
 TEST(LevelAdjust, ShortOfTheTargetIsAlmostPastItTooFarAndOnItPerfect) {
   FirstLevel l;
@@ -122,6 +179,39 @@ TEST(LevelAdjust, ShortOfTheTargetIsAlmostPastItTooFarAndOnItPerfect) {
   l.world.Seconds(0.5f);
   EXPECT_EQ(l.status->text(), "Perfect");
   EXPECT_FALSE(first->active()) << "done";
+}
+
+TEST(LevelAdjust, TheChatWaitsForTheFirstPerfectAndBurstsWithIt) {
+  FirstLevel l;
+  ASSERT_TRUE(l.loaded) << l.world.log().Dump();
+  Chat* chat = engine::FindObjectOfType<Chat>();
+  ASSERT_NE(chat, nullptr);
+  CharacterClothAdjustObjective* first = StartFirstGarment(l);
+  ASSERT_NE(first, nullptr);
+  // On the very first level the chat stays hidden while the player tries; a miss past the target
+  // sets its mood all the same.
+  ASSERT_TRUE(l.Drag(first, [&] { return first->currentBlend() > 175; }));
+  l.world.Frame();
+  ASSERT_EQ(l.status->text(), "Too Far");
+  EXPECT_FALSE(chat->active());
+  EXPECT_EQ(chat->messageType(), ChatMessage::MessageType::Negative);
+  EXPECT_TRUE(chat->messages().empty());
+
+  ASSERT_TRUE(l.Drag(first, [&] { return first->isPerfect(); }, true));
+  l.world.Seconds(0.3f);
+  ASSERT_EQ(l.status->text(), "Perfect");
+  EXPECT_TRUE(chat->active());
+  EXPECT_EQ(chat->messageType(), ChatMessage::MessageType::Positive);
+  EXPECT_TRUE(chat->_emojiPositiveEmitter->bursting());
+  // The burst: comments from the positive list, quicker than the neutral stream.
+  const size_t before = chat->messages().size();
+  l.world.Seconds(1.0f);
+  EXPECT_GE(chat->messages().size(), before + 2);
+  const std::vector<std::string>& positives = chat->positives;
+  const std::string newest = chat->messages().back()->_text->text();
+  EXPECT_NE(std::find(positives.begin(), positives.end(), newest), positives.end()) << newest;
+  EXPECT_FLOAT_EQ(chat->alpha(), 1.0f);
+  EXPECT_FALSE(l.world.log().Has(engine::LogLevel::Error, "Chat")) << l.world.log().Dump();
 }
 
 }  // namespace atelier::test

@@ -16,8 +16,12 @@ TEST(AccessoryAsset, AGroupLoadsItsAccessoriesWithTheirMaterialSets) {
   TestWorld world;
   scenetest::ContentFolder content(world);
   content.Write("materials/Suede.asset.json", R"({"type": "Material", "shader": "Toon"})");
+  content.Write("data/items/Red Shoes.asset.json",
+                R"({"type": "ItemObject", "label": "RedShoes", "itemType": "Shoes", "galleryCategory": "Shoes",
+                    "price": 350, "color": [1, 0, 0, 1], "buyingType": "RV", "selectedByDefault": true})");
   content.Write("data/accessories/Red Shoes.asset.json",
                 R"({"type": "AccessoryScriptable", "displayName": "Red shoes", "parentName": "Pumps",
+                    "itemObject": {"asset": "data/items/Red Shoes.asset.json"},
                     "childNames": ["Left", "Right"], "extraOffsetY": 0.05,
                     "accessoryMaterials": [{"skinName": "Left", "materials": [{"asset": "materials/Suede.asset.json"}]}],
                     "blendshapeIndexesToActivate": [3], "meshesToDeactivate": ["Socks"]})");
@@ -44,6 +48,17 @@ TEST(AccessoryAsset, AGroupLoadsItsAccessoriesWithTheirMaterialSets) {
             engine::AssetDatabase::Load<engine::Material>("materials/Suede.asset.json"));
   EXPECT_EQ(shoes->blendshapeIndexesToActivate, std::vector<int>{3});
   EXPECT_EQ(shoes->meshesToDeactivate, std::vector<std::string>{"Socks"});
+  // The shop item it is sold as; the "None" entry has none (free).
+  const ItemObject* item = shoes->itemObject.get();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->label, "RedShoes");
+  EXPECT_EQ(item->itemType, "Shoes");
+  EXPECT_EQ(item->galleryCategory, "Shoes");
+  EXPECT_EQ(item->price, 350);
+  EXPECT_EQ(item->color, engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(item->buyingType, BuyingType::RV);
+  EXPECT_TRUE(item->selectedByDefault);
+  EXPECT_EQ(group->accessories[0]->itemObject.get(), nullptr);
 }
 
 }  // namespace

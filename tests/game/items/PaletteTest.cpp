@@ -17,7 +17,11 @@ TEST(Palette, LoadsItsSwatchesInDesignerOrderAndSharesThem) {
   scenetest::ContentFolder content(world);
   content.Write("data/colors/Coral.asset.json",
                 R"({"type": "PaletteColorScriptable", "mainColor": "#FF7F50", "highlightColor": [1, 0.8, 0.7],
-                    "shadowColor": {"r": 0.6, "g": 0.3, "b": 0.2, "a": 1}, "specularColor": "#FFFFFF00"})");
+                    "shadowColor": {"r": 0.6, "g": 0.3, "b": 0.2, "a": 1}, "specularColor": "#FFFFFF00",
+                    "itemObject": {"asset": "data/items/Coral.asset.json"}})");
+  content.Write("data/items/Coral.asset.json",
+                R"({"type": "ItemObject", "label": "CoralTop", "itemType": "Color", "galleryCategory": "Colors",
+                    "price": 120, "color": "#FF7F50"})");
   // Only the main tone: the others stay invisible and leave the material's own.
   content.Write("data/colors/Mint.asset.json", R"({"type": "PaletteColorScriptable", "mainColor": [0.6, 1, 0.8]})");
   content.Write("data/palettes/Summer.asset.json",
@@ -39,6 +43,11 @@ TEST(Palette, LoadsItsSwatchesInDesignerOrderAndSharesThem) {
   EXPECT_EQ(coral->specularColor.a, 0.0f);
   EXPECT_EQ(mint->mainColor, Color(0.6f, 1.0f, 0.8f, 1.0f));
   for (Color tone : {mint->highlightColor, mint->shadowColor, mint->specularColor}) EXPECT_EQ(tone.a, 0.0f);
+  // A swatch sold in the shop names its item; one without is free.
+  ASSERT_NE(coral->itemObject.get(), nullptr);
+  EXPECT_EQ(coral->itemObject->label, "CoralTop");
+  EXPECT_EQ(coral->itemObject->buyingType, BuyingType::Currency);
+  EXPECT_EQ(mint->itemObject.get(), nullptr);
 }
 
 TEST(Palette, AWrongFieldNamesTheFileAndPath) {

@@ -11,6 +11,8 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/ItemObject.h"
+#include "game/gameplay/Player.h"
 #include "game/persistent/SettingsKeys.h"
 #include "tests/game/support/LevelSceneFixture.h"
 #include "tests/support/TestWorld.h"
@@ -69,6 +71,16 @@ TEST_F(GameFlow, AFreshInstallGivesTheWelcomeGiftOnceAndReadiesLevelZero) {
   EXPECT_EQ(world.log().Count("Level 0 Ready"), 2);
   EXPECT_EQ(scenes.game()->Currency(), 200);
   EXPECT_EQ(scenes.game()->DisplayedCurrency(), 200);
+}
+
+TEST_F(GameFlow, TheScenesPlayerIsFoundAtCreation) {
+  for (bool withPlayer : {true, false}) {
+    scenes.options.player = withPlayer;
+    scenes.Load(1);  // outside a frame: created and awoken, not started
+    Player* inScene = engine::FindObjectOfType<Player>();
+    EXPECT_EQ(inScene != nullptr, withPlayer);
+    EXPECT_EQ(scenes.game()->player(), inScene) << (withPlayer ? "with" : "without") << " a player";
+  }
 }
 
 TEST_F(GameFlow, AnAsynchronousReloadBuildsTheSceneAgainAFewFramesLater) {
@@ -296,12 +308,53 @@ TEST_F(GameFlow, CurrencyRewardsAndSpending) {
   CustomGameManager* game = scenes.game();
   game->GiveExtraMoney();
   EXPECT_EQ(game->Currency(), 400);
-  game->SpendCurrencyOnItem(450, "Hat", "Red Hat");
+  ItemObject hat;
+  hat.label = "Red Hat";
+  hat.itemType = "Hat";
+  hat.price = 450;
+  game->BuyItemWithCoin(&hat);
   EXPECT_EQ(Prefs::GetInt("Currency"), -50);  // callers check first; nothing clamps
+  EXPECT_EQ(Prefs::GetInt("Red Hat_unlocked"), 1);
   EXPECT_EQ(LevelScenes::Lines("resource"),
             (Strings{R"({"service":"primary","event":"resource","flow":"sink","currency":"Currency","amount":450,"itemType":"Hat","itemId":"Red Hat"})"}));
   Prefs::SetInt("Currency", 75);  // another writer: every read goes to the store
   EXPECT_EQ(game->Currency(), 75);
+}
+
+// The three coin purchases are one operation; the five video unlocks only unlock.
+TEST_F(GameFlow, EveryPurchaseEntryPointSpendsOrOnlyUnlocks) {
+  scenes.Load(1);
+  CustomGameManager* game = scenes.game();
+  using Buy = void (CustomGameManager::*)(const ItemObject*);
+  struct Case {
+    const char* name;
+    Buy operation;
+    int spent;  // coins taken for an item of price 30
+  };
+  const Case cases[] = {
+      {"BuyItemWithCoin", &CustomGameManager::BuyItemWithCoin, 30},
+      {"BuyItemWithCoinFromShop", &CustomGameManager::BuyItemWithCoinFromShop, 30},
+      {"BuyPoseWithCoin", &CustomGameManager::BuyPoseWithCoin, 30},
+      {"FreeItemWithRV", &CustomGameManager::FreeItemWithRV, 0},
+      {"FreeItemWithRVFromShop", &CustomGameManager::FreeItemWithRVFromShop, 0},
+      {"FreeItemWithRVFromInGameShop", &CustomGameManager::FreeItemWithRVFromInGameShop, 0},
+      {"BuyItemWithRV", &CustomGameManager::BuyItemWithRV, 0},
+      {"FreePoseWithRVFromInGame", &CustomGameManager::FreePoseWithRVFromInGame, 0},
+  };
+  for (const Case& c : cases) {
+    ItemObject item;
+    item.label = std::string("Item of ") + c.name;
+    item.itemType = "Bag";
+    item.price = 30;
+    const int before = game->Currency();
+    const size_t events = LevelScenes::Lines("resource").size();
+    (game->*c.operation)(&item);
+    EXPECT_EQ(game->Currency(), before - c.spent) << c.name;
+    EXPECT_EQ(Prefs::GetInt(item.label + "_unlocked"), 1) << c.name;
+    EXPECT_EQ(LevelScenes::Lines("resource").size(), events + (c.spent > 0 ? 1u : 0u)) << c.name;
+  }
+  game->BuyItemWithCoin(nullptr);  // nothing to buy: nothing happens
+  EXPECT_EQ(game->Currency(), 200 - 90);
 }
 
 TEST_F(GameFlow, LevelScoresAreStoredPerLevel) {

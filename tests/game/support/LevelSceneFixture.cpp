@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/Player.h"
+#include "game/services/CustomAds.h"
+#include "game/services/DemoAdsManager.h"
 #include "game/state/GameManager.h"
 
 namespace atelier::test {
@@ -30,6 +33,7 @@ void ResetGameFlags() {
   CustomGameManager::isReplayingLevel = false;
   CustomGameManager::launchedLevel = 0;
   CustomGameManager::isLoading = false;
+  CustomAds::ResetProcessState();
 }
 
 std::vector<std::string> RegisterLevelScenes(int levelScenes, std::function<void()> buildLevel) {
@@ -53,7 +57,13 @@ LevelScenes::LevelScenes(TestWorld& world, int levelScenes) : world_(world) {
     engine::GameObject::Create("States")->AddComponent<GlobalStateManager>()->StartState = options.startState;
     engine::GameObject::Create("UI")->AddComponent<RecordingUIManager>();
     engine::GameObject::Create("Environment")->AddComponent<EnvironmentView>();
+    if (options.player) engine::GameObject::Create("Player")->AddComponent<Player>();
     engine::GameObject::Create("Game")->AddComponent<CustomGameManager>()->_isBonusLevel = options.bonus;
+    if (options.ads) {
+      engine::GameObject* ads = engine::GameObject::Create("Ads");
+      ads->AddComponent<CustomAds>();
+      ads->AddComponent<BaseTemplate::Managers::DemoAdsManager>();
+    }
   });
 }
 

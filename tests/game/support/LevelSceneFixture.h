@@ -30,7 +30,8 @@ class RecordingUIManager : public engine::Component, public BaseTemplate::Manage
   std::vector<std::string> calls;
 };
 
-// Clears the process-wide flags of the game manager (a previous test must not leak into the next).
+// Clears the process-wide flags of the game manager and the ads (a previous test must not leak into
+// the next).
 void ResetGameFlags();
 // Registers a boot scene and `levelScenes` level scenes ("scenes/Level 1.scene.json" …) whose
 // builder is `buildLevel`; returns the build list.
@@ -38,6 +39,8 @@ std::vector<std::string> RegisterLevelScenes(int levelScenes, std::function<void
 
 struct LevelSceneOptions {
   bool bonus = false;
+  bool player = false;  // a Player object among the level's objects
+  bool ads = false;     // an Ads object (CustomAds and the framework ad manager), as the level spine has
   BaseTemplate::Utils::GameState startState = BaseTemplate::Utils::GameState::MAIN_MENU;
 };
 

@@ -20,6 +20,7 @@ class Mesh;
 class Texture;
 class RenderTexture;
 class Font;
+struct GlyphKey;
 }  // namespace engine
 
 namespace engine::gl {
@@ -162,13 +163,13 @@ class SpriteBatch {
 
 // ---------------------------------------------------------------- [glyph atlas]
 
-// Rasterised glyphs by face, size and glyph in one single-channel texture, packed in shelves. When
-// it is full it starts over (after the caller has flushed what uses it).
+// Rasterised glyphs by face, size and glyph in one single-channel texture, packed in shelves; where
+// a glyph's bitmap lands on the screen is its box (engine/render/Font.h), decided before drawing.
+// When it is full it starts over (after the caller has flushed what uses it).
 class GlyphAtlas {
  public:
   struct Glyph {
-    bool empty = true;  // a space: nothing to draw
-    int width = 0, height = 0, xOffset = 0, yOffset = 0;
+    bool empty = true;  // a space, or too big for the atlas: nothing to draw
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
   };
   static constexpr int kSize = 1024;
@@ -176,18 +177,16 @@ class GlyphAtlas {
   void Load();
   void Unload();
   GLuint texture() const { return texture_; }
-  // Null when the atlas has no room left (Reset, then ask again).
-  const Glyph* Find(int face, const Font& font, int glyph, float pixelsPerEm);
+  // The glyph's place, rasterised from `font` (the key's face) on first use. Null when the atlas has
+  // no room left (Reset, then ask again).
+  const Glyph* Find(const GlyphKey& key, const Font& font);
   void Reset();
-  // Moves on every Reset: texture coordinates kept from an older one are stale.
-  unsigned generation() const { return generation_; }
 
  private:
   std::unordered_map<std::uint64_t, Glyph> glyphs_;
   std::vector<std::uint8_t> scratch_;
   GLuint texture_ = 0;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
-  unsigned generation_ = 0;
 };
 
 }  // namespace engine::gl

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/internal/GlCore.h"
 
 namespace engine::gl {
@@ -136,19 +136,18 @@ void GlyphAtlas::Unload() {
 void GlyphAtlas::Reset() {
   glyphs_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
-  ++generation_;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(int face, const Font& font, int glyph, float pixelsPerEm) {
-  // Sizes in quarter pixels: near sizes share their bitmaps.
-  auto quarter = static_cast<std::uint64_t>(std::clamp(std::lround(pixelsPerEm * 4.0f), 1L, 4096L));
-  std::uint64_t key = (static_cast<std::uint64_t>(face) << 56) | (quarter << 32) | static_cast<std::uint32_t>(glyph);
+const GlyphAtlas::Glyph* GlyphAtlas::Find(const GlyphKey& glyphKey, const Font& font) {
+  const auto quarter = static_cast<std::uint64_t>(glyphKey.quarterPixels);
+  std::uint64_t key = (static_cast<std::uint64_t>(glyphKey.face) << 56) | (quarter << 32) |
+                      static_cast<std::uint32_t>(glyphKey.glyph);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return &it->second;
 
   Glyph g;
   int w = 0, h = 0, xo = 0, yo = 0;
-  if (font.Rasterize(glyph, static_cast<float>(quarter) / 4.0f, &scratch_, &w, &h, &xo, &yo)) {
+  if (font.Rasterize(glyphKey.glyph, glyphKey.pixelsPerEm(), &scratch_, &w, &h, &xo, &yo)) {
     if (w + 2 > kSize || h + 2 > kSize) return &glyphs_.emplace(key, g).first->second;  // absurd size: skip
     if (shelfX_ + w + 1 > kSize) {
       shelfY_ += shelfHeight_ + 1;
@@ -161,10 +160,6 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int face, const Font& font, int glyph,
     // Bitmaps come top row first: stored so, the quad's top edge samples v0.
     glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
     g.empty = false;
-    g.width = w;
-    g.height = h;
-    g.xOffset = xo;
-    g.yOffset = yo;
     g.u0 = static_cast<float>(shelfX_) / kSize;
     g.v0 = static_cast<float>(shelfY_) / kSize;
     g.u1 = static_cast<float>(shelfX_ + w) / kSize;

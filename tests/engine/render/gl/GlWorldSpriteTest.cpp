@@ -15,7 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/Font.h"
+#include "engine/render/Font.h"
 #include "engine/render/gl/GlBackend.h"
 #include "tests/engine/render/gl/GlTestScene.h"
 

@@ -241,9 +241,9 @@ TEST(AdjustShapes, TheBodyGoesOnlyToObjectivesThatUseIt) {
   EXPECT_EQ(s.b->bodyRenderer(), nullptr);
 }
 
-// Finding S and E bakes the garment twice; the weights it had are put back (too-far ones only
-// when the too-far shape was in use).
-TEST(AdjustWorldPosition, FoundByBakingWithTheWeightsRestored) {
+// Finding S and E reads the garment's vertex under two sets of weights; the weights it had are
+// put back (too-far ones only when the too-far shape was in use).
+TEST(AdjustWorldPosition, FoundWithTheWeightsRestored) {
   struct Case {
     float main, tooFar, tooFarAdditional;
     float expectedTooFar, expectedTooFarAdditional;

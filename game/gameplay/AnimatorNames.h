@@ -1,0 +1,36 @@
+#pragma once
+// The animator parameter and state names the game code passes to animators, one table: each name
+// is declared by the controller asset named beside it (content/anim/), and a test keeps the two
+// in agreement. Game code uses these constants, never a literal.
+namespace AnimatorNames {
+
+// Triggers of the avatar and its cloth rig (Avatar, ClothRig); the head fires the same names.
+inline constexpr const char* kHappy = "happy";
+inline constexpr const char* kAngry = "angry";
+inline constexpr const char* kSmile = "smile";
+inline constexpr const char* kReact = "react";
+inline constexpr const char* kYes = "yes";
+inline constexpr const char* kEnd = "end";
+// Integer of the avatar and its cloth rig: which reaction "react" plays (0 to 3).
+inline constexpr const char* kRandom = "random";
+// State of the avatar and its cloth rig: standing still between reactions and poses.
+inline constexpr const char* kIdle = "Idle";
+
+// Triggers of the stage curtain (Curtain).
+inline constexpr const char* kOpen = "open";
+inline constexpr const char* kClose = "close";
+
+// Trigger of an adjust spot's target (AnchorTarget): the spot has been fixed.
+inline constexpr const char* kValidate = "validate";
+
+// Triggers of the rating label (Status).
+inline constexpr const char* kPerfect = "perfect";
+inline constexpr const char* kGood = "good";
+inline constexpr const char* kTooFar = "tooFar";
+
+// Bool of a shop tab button (ShopTab): the tab is the one shown.
+inline constexpr const char* kSelected = "selected";
+// Trigger of the coin panel's video button (CurrencyVideoButton): it comes back after a reward.
+inline constexpr const char* kAppear = "appear";
+
+}  // namespace AnimatorNames

@@ -1,0 +1,6 @@
+// The README's test-filter examples for this program run tests.
+#include <gtest/gtest.h>
+
+#include "tests/support/ReadmeExamples.h"
+
+TEST(Readme, TheEngineTestFilterExamplesSelectTests) { atelier::test::ExpectReadmeFiltersSelectTests("engine_tests"); }
