@@ -40,6 +40,7 @@
 #include "game/services/CustomAds.h"
 #include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
+#include "game/screens/Chat.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -136,7 +137,7 @@ void Character::Start() {
   if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
-  // WAITS FOR Chat: the chat is found here.
+  _chat = engine::FindObjectOfType<Chat>();
   // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
   if (CustomGameView* hud = _gameView.get()) hud->InitWorldTexts(_levelTitle, _levelTitleKeyword);
 }
@@ -212,7 +213,9 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // WAITS FOR Chat: not on the very first level, the chat is shown here.
+      // On the very first level the chat waits for the first objective and the first-adjust
+      // onboarding shows instead.
+      if (!IsFirstLevel()) SetChatVisible(true);
       if (CustomGameView* hud = _gameView.get(); hud && IsFirstLevel()) {
         hud->SetFirstAdjustOnboarding(true);
         hud->SetFirstAdjustOnboardingPanel(kFirstAdjustGrabPanel);
@@ -221,7 +224,7 @@ void Character::HandleNextGameplay() {
       break;
     case GameplayAction::Resize:
       if (CustomGameView* hud = _gameView.get()) hud->SetResizeOnboarding(true);
-      // WAITS FOR Chat: the chat is hidden here.
+      SetChatVisible(false);
       HandleNextResize();
       break;
     case GameplayAction::Smooth:
@@ -230,11 +233,11 @@ void Character::HandleNextGameplay() {
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
       if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(true);
-      // WAITS FOR Chat: the chat is shown here.
+      SetChatVisible(true);
       HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
-      // WAITS FOR Chat: the chat is hidden here.
+      SetChatVisible(false);
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
       if (CustomGameView* hud = _gameView.get()) {
@@ -364,7 +367,7 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   StartRoutine(LerpRedSkin());
   FireOnAvatarAndRig(AnimatorNames::kAngry);
   FireOnHead(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
 }
 
 engine::Routine Character::LerpRedSkin() {
@@ -398,7 +401,7 @@ engine::Routine Character::LerpRedSkin() {
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
   if (IsFirstLevel() && !_isFirstPassed) {
-    // WAITS FOR Chat: the chat is shown here.
+    SetChatVisible(true);
     if (CustomGameView* hud = _gameView.get()) hud->SetFirstAdjustOnboarding(false);
     _isFirstPassed = true;
   }
@@ -412,7 +415,7 @@ engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // WAITS FOR Chat: the chat's mood turns Positive here.
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = false;
 }
@@ -427,7 +430,7 @@ engine::Routine Character::ObjectivesDoneSequence() {
     HandleNextAdjust();
     co_return;
   }
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
     if (CustomGameView* hud = _gameView.get()) hud->ShowFinalGameplayFx();
@@ -444,7 +447,7 @@ void Character::ForceAdjustModification() {
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
   FireOnAvatarAndRig(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
   _updating = false;
   _waiting = false;
   StartRoutine(ObjectivesDoneSequence());
@@ -585,6 +588,14 @@ void Character::FireOnAvatarAndRig(const char* trigger) {
 
 void Character::FireOnHead(const char* trigger) { Fire(headAnimator(), trigger); }
 
+void Character::SetChatVisible(bool visible) {
+  if (Chat* chat = _chat.get()) chat->SetVisivility(visible);
+}
+
+void Character::SetChatMood(ChatMessage::MessageType type) {
+  if (Chat* chat = _chat.get()) chat->SetMessageType(type);
+}
+
 void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
   if (Animator* a = startAvatarAnimator()) a->CrossFadeInFixedTime(state, seconds);
   if (Animator* rig = _clothAnimator.get()) rig->CrossFadeInFixedTime(state, seconds);
@@ -593,7 +604,7 @@ void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
 // ---------------------------------------------------------------- [ending]
 
 void Character::LaunchEnding() {
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   _waiting = true;
   Invoke("DoLaunchEnding", 0.5f);
 }
