@@ -38,7 +38,9 @@
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
 #include "game/services/CustomAds.h"
+#include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
+#include "game/screens/Chat.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -59,6 +61,7 @@ ATELIER_REFLECT(Character) {
       .Field("_accessoryMeshData", &Character::_accessoryMeshData)
       .Field("_items", &Character::_items)
       .Field("_status", &Character::_status)
+      .Field("_gameView", &Character::_gameView)
       .Method("DoLaunchEnding", &Character::DoLaunchEnding)
       .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
 }
@@ -79,9 +82,14 @@ void Fire(Animator* animator, const char* trigger) {
 
 CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
 
+bool Character::IsFirstLevel() {
+  CustomGameManager* game = Game();
+  return game && game->CurrentLevel() == 0;
+}
+
 void Character::Awake() {
   // WAITS FOR CustomMainMenuView: the main menu is looked up here.
-  // WAITS FOR CustomGameView: the game view is looked up here.
+  if (!_gameView) _gameView = CustomGameView::Find();
   // WAITS FOR CustomSuccessView: the success view is looked up here.
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
@@ -119,7 +127,7 @@ void Character::OnEnable() {
   }
   // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
   _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
-  // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
+  _subscriptions.push_back(CustomGameView::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
 
@@ -129,9 +137,9 @@ void Character::Start() {
   if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
-  // WAITS FOR Chat: the chat is found here.
+  _chat = engine::FindObjectOfType<Chat>();
   // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
-  // WAITS FOR CustomGameView: its level titles (_levelTitle, _levelTitleKeyword) are written here.
+  if (CustomGameView* hud = _gameView.get()) hud->InitWorldTexts(_levelTitle, _levelTitleKeyword);
 }
 
 void Character::Update() {
@@ -205,13 +213,18 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // WAITS FOR Chat: not on the very first level, the chat is shown here.
-      // WAITS FOR CustomGameView: on the very first level, its first-adjust onboarding is shown instead.
+      // On the very first level the chat waits for the first objective and the first-adjust
+      // onboarding shows instead.
+      if (!IsFirstLevel()) SetChatVisible(true);
+      if (CustomGameView* hud = _gameView.get(); hud && IsFirstLevel()) {
+        hud->SetFirstAdjustOnboarding(true);
+        hud->SetFirstAdjustOnboardingPanel(kFirstAdjustGrabPanel);
+      }
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
-      // WAITS FOR CustomGameView: the HUD's resize onboarding is turned on here.
-      // WAITS FOR Chat: the chat is hidden here.
+      if (CustomGameView* hud = _gameView.get()) hud->SetResizeOnboarding(true);
+      SetChatVisible(false);
       HandleNextResize();
       break;
     case GameplayAction::Smooth:
@@ -219,15 +232,18 @@ void Character::HandleNextGameplay() {
         iron->SetActive(true);
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
-      // WAITS FOR CustomGameView: the HUD's smooth onboarding is turned on here.
-      // WAITS FOR Chat: the chat is shown here.
+      if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(true);
+      SetChatVisible(true);
       HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
-      // WAITS FOR Chat: the chat is hidden here.
+      SetChatVisible(false);
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
-      // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
+      if (CustomGameView* hud = _gameView.get()) {
+        hud->SetupItems(_items);
+        hud->SetItemTextureOnboarding(true);
+      }
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
       break;
     }
@@ -259,8 +275,7 @@ void Character::HandleNextAdjust() {
   if (!cloth) return;
   cloth->SetupCamera(_gameCamera.get());
   cloth->SetupBody(mainRenderer());
-  CustomGameManager* game = Game();
-  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !cloth->objectives().empty())
+  if (IsFirstLevel() && _actionIndex == 0 && !cloth->objectives().empty())
     if (CharacterClothAdjustObjective* first = cloth->objectives().front().get()) first->PutAnchorOnTop();
 }
 
@@ -304,16 +319,17 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   engine::RaycastHit grab;
   if (!PickAnchor(camera->ScreenPointToRay(Vector2(screenX, screenY)), &anchor, &grab)) return false;
   // The first-objective check applies on the very first level, first cloth, until it is passed.
-  const bool checkIsFirst = Game() && Game()->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed;
+  const bool checkIsFirst = IsFirstLevel() && _actionIndex == 0 && !_isFirstPassed;
   CharacterClothAdjustObjective* objective = nullptr;
   for (engine::Transform* t = anchor.transform(); t && !objective; t = t->parent())
     objective = t->gameObject()->GetComponent<CharacterClothAdjustObjective>();
   CharacterClothAdjust* cloth = CurrentAdjustCloth();
   if (!cloth || !cloth->StartModification(objective, grab.point, checkIsFirst)) return false;
   if (checkIsFirst && cloth->currentObjectiveIndex() > 0) return false;
-  // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
+  CustomGameView* hud = _gameView.get();
+  if (hud && checkIsFirst) hud->SetFirstAdjustOnboardingPanel(kFirstAdjustDragPanel);
   _updating = true;
-  // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
+  if (hud) hud->HideFirstAdjustOnboardingBackground();
   HapticManager::PlayModificationHaptic();
   return true;
 }
@@ -343,16 +359,15 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
     FireOnHead(AnimatorNames::kSmile);
     return;
   }
-  CustomGameManager* game = Game();
-  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed) {
-    // WAITS FOR CustomGameView: the HUD's first-adjust panel is closed here.
+  if (IsFirstLevel() && _actionIndex == 0 && !_isFirstPassed) {
+    if (CustomGameView* hud = _gameView.get()) hud->SetFirstAdjustOnboardingPanel(kFirstAdjustGrabPanel);
     if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ShowObjectiveAnchor();
   }
   if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
   StartRoutine(LerpRedSkin());
   FireOnAvatarAndRig(AnimatorNames::kAngry);
   FireOnHead(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
 }
 
 engine::Routine Character::LerpRedSkin() {
@@ -385,22 +400,22 @@ engine::Routine Character::LerpRedSkin() {
 }
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
-  if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
-    // WAITS FOR Chat: the chat is shown here.
-    // WAITS FOR CustomGameView: the first-adjust onboarding is closed here.
+  if (IsFirstLevel() && !_isFirstPassed) {
+    SetChatVisible(true);
+    if (CustomGameView* hud = _gameView.get()) hud->SetFirstAdjustOnboarding(false);
     _isFirstPassed = true;
   }
   StartRoutine(ObjectiveDoneSequence(position));
 }
 
 engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
-  // WAITS FOR CustomGameView: on the very first level, first cloth, the first-adjust onboarding closes here.
+  if (CustomGameView* hud = _gameView.get(); hud && IsFirstLevel() && _actionIndex == 0) hud->SetFirstAdjustOnboarding(false);
   co_await engine::Seconds(0.25f);
   if (ModificationStatus* status = _status.get())
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // WAITS FOR Chat: the chat's mood turns Positive here.
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = false;
 }
@@ -415,11 +430,12 @@ engine::Routine Character::ObjectivesDoneSequence() {
     HandleNextAdjust();
     co_return;
   }
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
-    // WAITS FOR CustomGameView: its final celebration shows during these 3 s.
+    if (CustomGameView* hud = _gameView.get()) hud->ShowFinalGameplayFx();
     co_await engine::Seconds(3.0f);
+    if (CustomGameView* hud = _gameView.get()) hud->HideFinalGameplayFx();
   }
   HandleNextGameplay();
 }
@@ -431,7 +447,7 @@ void Character::ForceAdjustModification() {
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
   FireOnAvatarAndRig(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
   _updating = false;
   _waiting = false;
   StartRoutine(ObjectivesDoneSequence());
@@ -442,14 +458,14 @@ void Character::ForceWrongAdjustModification() {
 void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
   _selectedItem = data;
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its group onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemGroupOnboarding(false);
   if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
 }
 
 void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection) {
   if (CharacterClothColor* cloth = _selectedItem.clothColor.get()) cloth->SetColor(color);
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemTextureOnboarding(false);
   PlayReactAnimation();
   HapticManager::PlayModificationHaptic();
 }
@@ -514,7 +530,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemTextureOnboarding(false);
   HapticManager::PlayModificationHaptic();
   PlayReactAnimation();
 }
@@ -523,7 +539,7 @@ void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequen
 
 engine::Routine Character::AllItemsValidatedSequence() {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
-  // WAITS FOR CustomGameView: the game view hides the item panel here.
+  if (CustomGameView* hud = _gameView.get()) hud->HideAccessorySelection();
   FireOnAvatarAndRig(AnimatorNames::kYes);
   FireOnHead(AnimatorNames::kHappy);
   _updating = false;
@@ -572,6 +588,14 @@ void Character::FireOnAvatarAndRig(const char* trigger) {
 
 void Character::FireOnHead(const char* trigger) { Fire(headAnimator(), trigger); }
 
+void Character::SetChatVisible(bool visible) {
+  if (Chat* chat = _chat.get()) chat->SetVisivility(visible);
+}
+
+void Character::SetChatMood(ChatMessage::MessageType type) {
+  if (Chat* chat = _chat.get()) chat->SetMessageType(type);
+}
+
 void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
   if (Animator* a = startAvatarAnimator()) a->CrossFadeInFixedTime(state, seconds);
   if (Animator* rig = _clothAnimator.get()) rig->CrossFadeInFixedTime(state, seconds);
@@ -580,7 +604,7 @@ void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
 // ---------------------------------------------------------------- [ending]
 
 void Character::LaunchEnding() {
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   _waiting = true;
   Invoke("DoLaunchEnding", 0.5f);
 }
@@ -604,7 +628,7 @@ void Character::FinalLaunchEnding() {
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
-  // WAITS FOR CustomGameView: its end screenshot screen opens here.
+  if (CustomGameView* hud = _gameView.get()) hud->ShowEndScreenshot();
 }
 
 // ---------------------------------------------------------------- [end pose and head]
@@ -647,14 +671,17 @@ void Character::SetAllHeadShapes(float weight) {
 
 void Character::HandleBackClicked() {
   CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.25f);
-  // WAITS FOR CustomGameView: the game view shows the item panel again here.
+  if (CustomGameView* hud = _gameView.get()) hud->ShowItems();
   _waiting = false;
   _isPosing = false;
   _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
   SetAllHeadShapes(0);
   // Back from posing: the face animator starts over from its idle face.
   if (Animator* face = headAnimator()) face->SetEnabled(true);
-  // WAITS FOR CustomGameView: its rotation control is hidden and the world keyword displayed here.
+  if (CustomGameView* hud = _gameView.get()) {
+    hud->SetRotationUI(false);
+    hud->DisplayWorldKeyword();
+  }
 }
 
 // ---------------------------------------------------------------- [shortcut]

@@ -21,6 +21,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
 #include "game/items/AccessoryWearing.h"
+#include "game/screens/ChatMessage.h"  // the chat's MessageType
 
 namespace engine {
 class Animator;
@@ -31,12 +32,14 @@ class Transform;
 struct Ray;
 }  // namespace engine
 class AccessoryScriptable;
+class Chat;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
 class CharacterClothResize;
 class CharacterClothSmooth;
 class CustomGameManager;
+class CustomGameView;
 class MeshDataScriptable;
 class ModificationStatus;
 class PaletteColorScriptable;
@@ -57,6 +60,10 @@ class Character : public engine::Component {
   static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second
   static constexpr int kEndPoseHeadBlendShape = 9;
   static constexpr int kCheatCurrency = 99999;
+  // Panels of the HUD's first-adjust hint: grab the spot (at the start and after a wrong drop),
+  // drag it (while the first objective is dragged).
+  static constexpr int kFirstAdjustGrabPanel = 0;
+  static constexpr int kFirstAdjustDragPanel = 1;
 
   // ---- notifications
   engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
@@ -175,9 +182,12 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
+  engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
 
  private:
   static CustomGameManager* Game();
+  // CurrentLevel is 0: the very first level, with its onboarding.
+  static bool IsFirstLevel();
   int AdjustClothCount() const { return static_cast<int>(_clothesToAdjust.size()); }
   CharacterClothAdjust* CurrentAdjustCloth() const;
   void GatherClothes();
@@ -187,6 +197,9 @@ class Character : public engine::Component {
   void CrossFadeAvatarAndRig(const std::string& state, float seconds);
   void SetAllHeadShapes(float weight);
   void StopHeadAnimations();
+  // The chat's visibility and mood, when the level has a chat.
+  void SetChatVisible(bool visible);
+  void SetChatMood(ChatMessage::MessageType type);
 
   engine::Routine PlayIntroCutscene();
   engine::Routine LerpRedSkin();
@@ -214,6 +227,7 @@ class Character : public engine::Component {
   ItemSelectionData _selectedItem;
   int _cheatIndex = 0;
   engine::Ref<CharacterAvatar> _avatar;
+  engine::Ref<Chat> _chat;  // found in the scene at start
   // The cloth components under the character, in hierarchy order, gathered on each enabling.
   std::vector<engine::Ref<CharacterClothSmooth>> _clothesToSmooth;
   std::vector<engine::Ref<CharacterClothResize>> _clothesToResize;

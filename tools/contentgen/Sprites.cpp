@@ -15,67 +15,25 @@
 //   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
 //   new_badge.png      a red dot with a white "!" (own colours)
 //   ray.png            soft rays around a glow, behind a cell's picture
+//   hand.png           the hints' pointing hand, index finger up (its tip at 45 %, 96 % of the
+//                      picture), white with a strong dark outline so it reads over any garment
+//   turn_left.png, turn_right.png  the rotation controls: an arc with its arrowhead at one end
+//   home.png, retry.png            the level's home (a house) and retry (a circling arrow) pictograms
+//   dot.png            a round dot with a soft rim: one level of the milestone strip
+//   confetti.png       a small rounded strip, the celebration's particles
+//   world_studio.png, world_runway.png  the worlds' icons: a badge in its own colour with a dress or
+//                      a star in white (own colours)
 // Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
 // carries the shape, with one pixel of antialiasing.
-#include <png.h>  // libpng: the writer
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 
 #include "tools/contentgen/Generators.h"
+#include "tools/contentgen/Raster.h"
 
 namespace contentgen {
 
 namespace {
-
-struct Rgba {
-  float r = 1, g = 1, b = 1, a = 0;
-};
-
-// Coverage of a signed distance (pixels, negative inside) with a one-pixel edge.
-float Cover(float d) { return Clamp01(0.5f - d); }
-
-// "over" compositing of a colour with coverage onto dst.
-void Over(Rgba& dst, Rgba src) {
-  float a = src.a + dst.a * (1 - src.a);
-  if (a <= 0) {
-    dst = {1, 1, 1, 0};
-    return;
-  }
-  dst.r = (src.r * src.a + dst.r * dst.a * (1 - src.a)) / a;
-  dst.g = (src.g * src.a + dst.g * dst.a * (1 - src.a)) / a;
-  dst.b = (src.b * src.a + dst.b * dst.a * (1 - src.a)) / a;
-  dst.a = a;
-}
-
-using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
-
-bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<png_byte> pixels(static_cast<size_t>(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      png_byte* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
-    }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), size * 4, nullptr)) {
-    if (error) *error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
 
 const Rgba kRim{0.12f, 0.12f, 0.16f, 1};
 
@@ -89,13 +47,6 @@ Rgba Ring(float x, float y) {
   Over(c, rim);
   Over(c, {1, 1, 1, Cover(std::fabs(r - 52) - 8)});
   return c;
-}
-
-// Distance to segment ab in 2D.
-float Seg(float x, float y, float ax, float ay, float bx, float by) {
-  float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
-  float t = Clamp01((px * ex + py * ey) / (ex * ex + ey * ey));
-  return std::hypot(px - ex * t, py - ey * t);
 }
 
 Rgba Hint(float x, float y) {
@@ -189,26 +140,6 @@ Rgba Crumple(float x, float y) {
   return {v, v, v, 1};
 }
 
-// A rounded rectangle's distance (negative inside), centred, half sizes hx, hy, corner radius r.
-float RoundRect(float x, float y, float hx, float hy, float r) {
-  float qx = std::fabs(x) - hx + r, qy = std::fabs(y) - hy + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-Rgba Mix(Rgba a, Rgba b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
-
-// A five-pointed star's distance (negative inside) of outer radius r.
-float Star(float x, float y, float r) {
-  const float a = std::atan2(x, y);
-  const float sector = 2 * kPi / 5;
-  const float m = std::fmod(a + kPi + sector * 0.5f, sector) - sector * 0.5f;  // angle within a point
-  const float d = std::hypot(x, y);
-  const float inner = r * 0.45f;
-  // Between a point (at m = 0) and the notch (at m = sector / 2) the radius falls linearly.
-  const float edge = Lerp(r, inner, std::fabs(m) / (sector * 0.5f));
-  return (d - edge) * 0.8f;
-}
-
 Rgba CoinFace(float x, float y, float radius) {
   const Rgba gold{0.98f, 0.78f, 0.22f, 1}, light{1.0f, 0.92f, 0.55f, 1}, dark{0.78f, 0.5f, 0.08f, 1};
   const float r = std::hypot(x, y);
@@ -299,26 +230,120 @@ Rgba Ray(float x, float y) {
   return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
 }
 
+// A convex polygon's distance (negative inside; outside it is the largest edge distance, exact
+// along the edges and a little short near the corners, which the one-pixel edge does not show).
+// The points go round in either direction.
+float Convex(float x, float y, const std::vector<std::pair<float, float>>& p) {
+  float area = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto [ax, ay] = p[i];
+    const auto [bx, by] = p[(i + 1) % p.size()];
+    area += ax * by - bx * ay;
+  }
+  const float side = area >= 0 ? 1.0f : -1.0f;
+  float d = -1e9f;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto [ax, ay] = p[i];
+    const auto [bx, by] = p[(i + 1) % p.size()];
+    const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+    d = std::max(d, side * ((x - ax) * ey - (y - ay) * ex) / len);
+  }
+  return d;
+}
+
+// An arc of radius r around (cx, cy) from angle a0 to a1 (degrees, counter-clockwise, a1 - a0 up
+// to 360), of half thickness w, with an arrowhead at a1 pointing on along the arc.
+float ArcArrow(float x, float y, float cx, float cy, float r, float a0, float a1, float w) {
+  const float px = x - cx, py = y - cy;
+  float a = std::atan2(py, px) * 180.0f / kPi;
+  while (a < a0) a += 360;
+  float arc;
+  if (a <= a1) {
+    arc = std::fabs(std::hypot(px, py) - r) - w;
+  } else {
+    const float s0x = r * std::cos(Radians(a0)), s0y = r * std::sin(Radians(a0));
+    const float s1x = r * std::cos(Radians(a1)), s1y = r * std::sin(Radians(a1));
+    arc = std::min(std::hypot(px - s0x, py - s0y), std::hypot(px - s1x, py - s1y)) - w;
+  }
+  const float ex = r * std::cos(Radians(a1)), ey = r * std::sin(Radians(a1));
+  const float tx = -std::sin(Radians(a1)), ty = std::cos(Radians(a1));  // on along the arc
+  const float nx = -ty, ny = tx;
+  const float h = w * 2.2f;
+  const float head = Convex(px, py, {{ex - tx * w + nx * h, ey - ty * w + ny * h},
+                                     {ex + tx * h * 1.3f, ey + ty * h * 1.3f},
+                                     {ex - tx * w - nx * h, ey - ty * w - ny * h}});
+  return std::min(arc, head);
+}
+
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) { return Seg(x, y, ax, ay, bx, by) - r; }
+
+Rgba Hand(float x, float y) {
+  // Index finger up; the other fingers folded over the palm; the thumb across at the left.
+  const float index = Capsule(x, y, -14, 8, -14, 100, 17);
+  const float folded[] = {Capsule(x, y, 2, 14, 30, 14, 15), Capsule(x, y, 6, -12, 36, -12, 15),
+                          Capsule(x, y, 6, -38, 32, -38, 14)};
+  const float palm = RoundRect(x - 6, y + 44, 46, 50, 26);
+  const float thumb = Capsule(x, y, -36, -34, -60, 0, 15);
+  const float cuff = RoundRect(x - 6, y + 104, 38, 14, 5);
+  float d = std::min({index, palm, thumb, folded[0], folded[1], folded[2]});
+  Rgba c;
+  Over(c, {kRim.r, kRim.g, kRim.b, Cover(std::min(d, cuff) - 7)});
+  Over(c, {1, 1, 1, Cover(d)});
+  // The folded fingers and the thumb drawn over the palm, each outlined.
+  for (float f : {folded[0], folded[1], folded[2], thumb})
+    if (f < 2.5f) Over(c, {kRim.r, kRim.g, kRim.b, 0.8f * Cover(std::fabs(f) - 2.0f) * Cover(-palm - 1)});
+  Over(c, {0.91f, 0.45f, 0.62f, Cover(cuff)});
+  return c;
+}
+
+Rgba TurnLeft(float x, float y) { return Pictogram(ArcArrow(x, y, 0, -14, 40, 20, 160, 9)); }
+Rgba TurnRight(float x, float y) { return TurnLeft(-x, y); }
+
+Rgba Home(float x, float y) {
+  const float roof = Convex(x, y, {{-26, 2}, {26, 2}, {0, 24}});
+  const float body = RoundRect(x, y + 11, 17, 15, 2);
+  const float door = RoundRect(x, y + 17, 5, 9, 2);
+  return Pictogram(std::max(std::min(roof, body), -door));
+}
+
+Rgba Retry(float x, float y) { return Pictogram(ArcArrow(x, y, 0, -1, 19, 150, 420, 4.5f)); }
+
+Rgba Dot(float x, float y) { return Pictogram(std::hypot(x, y) - 24); }
+
+Rgba Confetti(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 12, 6, 2))}; }
+
+Rgba WorldBadge(float x, float y, Rgba colour, float inner) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {kRim.r, kRim.g, kRim.b, 0.5f * Cover(r - 60)});
+  Over(c, {colour.r, colour.g, colour.b, Cover(r - 56)});
+  Over(c, {1, 1, 1, Cover(inner)});
+  return c;
+}
+
+Rgba WorldStudio(float x, float y) {
+  const float bodice = RoundRect(x, y - 16, 11, 15, 3);
+  const float skirt = Convex(x, y, {{-28, -34}, {28, -34}, {9, 4}, {-9, 4}});
+  const float straps = std::min(Capsule(x, y, -7, 30, -9, 40, 2.5f), Capsule(x, y, 7, 30, 9, 40, 2.5f));
+  return WorldBadge(x, y, {0.91f, 0.45f, 0.62f, 1}, std::min({bodice, skirt, straps}));
+}
+
+Rgba WorldRunway(float x, float y) { return WorldBadge(x, y, {0.55f, 0.42f, 0.85f, 1}, Star(x, y + 3, 36)); }
+
 }  // namespace
 
 int WriteSprites(const std::string& dir, std::string* error) {
-  struct Entry {
-    const char* file;
-    int size;
-    Rgba (*shade)(float, float);
-  };
-  const Entry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
+  const PngEntry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
                            {"steam.png", 64, Steam},         {"sparkle.png", 64, Sparkle},   {"size_gauge.png", 128, Gauge},
                            {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
                            {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
-                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray}};
-  int written = 0;
-  for (const Entry& e : entries) {
-    if (!WritePng(dir + "/" + e.file, e.size, e.shade, error)) return -1;
-    ++written;
-  }
-  return written;
+                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"hand.png", 256, Hand},
+                           {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
+                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},
+                           {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
+                           {"world_runway.png", 128, WorldRunway}};
+  return WritePngs(dir, entries, error);
 }
 
 }  // namespace contentgen
