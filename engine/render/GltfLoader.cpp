@@ -1,11 +1,14 @@
 // glTF 2.0 to engine meshes. tinygltf's implementation comes compiled with Debian's libtinygltf,
 // so this file only includes its header.
 //
-// Sections: [file access] [accessors] [mesh building] [entry points]
+// Sections: [file access] [binary container] [accessors] [mesh building] [entry points]
 #include "engine/render/GltfLoader.h"
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +83,97 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
   return true;
 }
 
+// ---------------------------------------------------------------- [binary container]
+
+std::uint32_t Le32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16 |
+         static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Four bytes as text when they are letters, else as hex: "glTF", "0x7f 0x7f 0x7f 0x7f".
+std::string FourBytes(const unsigned char* p, size_t available) {
+  std::string text, hex;
+  bool printable = available >= 4;
+  for (size_t i = 0; i < std::min<size_t>(available, 4); ++i) {
+    printable = printable && p[i] >= 0x20 && p[i] < 0x7f;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%s0x%02x", i ? " " : "", p[i]);
+    hex += buf;
+    text += static_cast<char>(p[i]);
+  }
+  return printable ? "\"" + text + "\"" : hex;
+}
+
+// The 12-byte header and the chunks of a .glb, checked before the parser sees them, so that a
+// damaged file says what is wrong with it: its header, its length or which chunk.
+bool CheckBinaryContainer(const std::vector<unsigned char>& b, std::string* error) {
+  const size_t size = b.size();
+  auto fail = [&](const std::string& what) {
+    *error = "not a usable glTF binary: " + what;
+    return false;
+  };
+  if (size < 12) return fail("the file has " + std::to_string(size) + " bytes, fewer than the 12 of the header");
+  if (std::memcmp(b.data(), "glTF", 4) != 0)
+    return fail("the header starts with " + FourBytes(b.data(), 4) + " instead of \"glTF\"");
+  if (std::uint32_t version = Le32(&b[4]); version != 2)
+    return fail("the header gives version " + std::to_string(version) + "; only version 2 is read");
+  const std::uint32_t length = Le32(&b[8]);
+  if (length != size)
+    return fail("the header gives a length of " + std::to_string(length) + " bytes, the file has " + std::to_string(size) +
+                (length > size ? " (truncated)" : ""));
+  static const char* const kNames[2] = {"JSON", "BIN"};
+  static const std::uint32_t kTypes[2] = {0x4E4F534Au, 0x004E4942u};
+  size_t at = 12;
+  for (int chunk = 0; chunk < 2 && at < size; ++chunk) {
+    const std::string which = std::string("the ") + (chunk == 0 ? "first" : "second") + " chunk";
+    if (size - at < 8)
+      return fail(which + " starts at byte " + std::to_string(at) + " but its 8-byte header is cut after " +
+                  std::to_string(size - at));
+    const std::uint32_t chunkLength = Le32(&b[at]), type = Le32(&b[at + 4]);
+    if (type != kTypes[chunk])
+      return fail(which + " is of type " + FourBytes(&b[at + 4], 4) + ", not " + kNames[chunk]);
+    if (chunkLength > size - at - 8)
+      return fail(which + " (" + kNames[chunk] + ") gives " + std::to_string(chunkLength) + " bytes, only " +
+                  std::to_string(size - at - 8) + " follow");
+    if (chunk == 0 && chunkLength == 0) return fail("the JSON chunk is empty");
+    at += 8 + chunkLength;
+  }
+  if (at == 12) return fail("the file has no JSON chunk after its header");
+  return true;
+}
+
+bool ReadModelBytes(const std::vector<unsigned char>& bytes, const std::string& folder, bool binary,
+                    tinygltf::Model* model, std::string* error) {
+  if (binary && !CheckBinaryContainer(bytes, error)) return false;
+  Sandbox box;
+  std::error_code ec;
+  box.root = fs::weakly_canonical(fs::absolute(fs::path(folder)), ec);
+  tinygltf::TinyGLTF loader;
+  loader.SetImageLoader(&SkipImage, nullptr);
+  loader.SetFsCallbacks({&SandboxExists, &SandboxExpand, &SandboxRead, &SandboxWrite, &box});
+  std::string err, warn;
+  bool ok = false;
+  const std::string base = box.root.string();
+  if (binary)
+    ok = loader.LoadBinaryFromMemory(model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), base);
+  else
+    ok = loader.LoadASCIIFromString(model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
+                                    static_cast<unsigned>(bytes.size()), base);
+  if (!ok) {
+    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
+    *error = err.empty() ? "not a glTF file" : err;
+    return false;
+  }
+  return true;
+}
+
+// A .glb, or any file that starts as one, is read as a binary; anything else as glTF JSON.
+bool LooksBinary(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".glb" || (bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0);
+}
+
 bool ReadModel(const std::string& path, tinygltf::Model* model, std::string* error) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
@@ -97,26 +191,7 @@ bool ReadModel(const std::string& path, tinygltf::Model* model, std::string* err
     return false;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-
-  Sandbox box;
-  box.root = fs::weakly_canonical(fs::absolute(fs::path(path)).parent_path(), ec);
-  tinygltf::TinyGLTF loader;
-  loader.SetImageLoader(&SkipImage, nullptr);
-  loader.SetFsCallbacks({&SandboxExists, &SandboxExpand, &SandboxRead, &SandboxWrite, &box});
-  std::string err, warn;
-  bool ok = false;
-  const std::string base = box.root.string();
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "glTF", 4) == 0)
-    ok = loader.LoadBinaryFromMemory(model, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), base);
-  else
-    ok = loader.LoadASCIIFromString(model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
-                                    static_cast<unsigned>(bytes.size()), base);
-  if (!ok) {
-    while (!err.empty() && (err.back() == '\n' || err.back() == '\r')) err.pop_back();
-    *error = err.empty() ? "not a glTF file" : err;
-    return false;
-  }
-  return true;
+  return ReadModelBytes(bytes, fs::absolute(fs::path(path)).parent_path().string(), LooksBinary(path, bytes), model, error);
 }
 
 // ---------------------------------------------------------------- [accessors]
@@ -446,11 +521,14 @@ int SkinOf(const tinygltf::Model& model, size_t meshIndex) {
 
 // ---------------------------------------------------------------- [entry points]
 
-std::vector<std::unique_ptr<Mesh>> LoadMeshes(const std::string& path, std::string* error) {
+namespace {
+// Every mesh of a model read by `read`; none (with `error`) when one of them fails.
+template <class Read>
+std::vector<std::unique_ptr<Mesh>> BuildAll(Read read, std::string* error) {
   std::vector<std::unique_ptr<Mesh>> meshes;
   std::string why;
   tinygltf::Model model;
-  if (!ReadModel(path, &model, &why)) {
+  if (!read(&model, &why)) {
     if (error) *error = why;
     return meshes;
   }
@@ -465,6 +543,11 @@ std::vector<std::unique_ptr<Mesh>> LoadMeshes(const std::string& path, std::stri
   }
   if (meshes.empty() && error) *error = "the file has no mesh";
   return meshes;
+}
+}  // namespace
+
+std::vector<std::unique_ptr<Mesh>> LoadMeshes(const std::string& path, std::string* error) {
+  return BuildAll([&](tinygltf::Model* model, std::string* why) { return ReadModel(path, model, why); }, error);
 }
 
 namespace {
@@ -500,6 +583,12 @@ struct RegisterMeshLoaders {
   }
 } g_registerMeshLoaders;
 }  // namespace
+
+std::vector<std::unique_ptr<Mesh>> LoadMeshesFromMemory(const std::vector<unsigned char>& bytes, bool binary,
+                                                       const std::string& folder, std::string* error) {
+  return BuildAll(
+      [&](tinygltf::Model* model, std::string* why) { return ReadModelBytes(bytes, folder, binary, model, why); }, error);
+}
 
 std::unique_ptr<Mesh> LoadMesh(const std::string& path, std::string* error) {
   std::string why;

@@ -21,6 +21,10 @@ namespace Gltf {
 // Every mesh of the file, in file order, each named after its glTF mesh ("mesh<i>" without a
 // name). Empty with `error` set when the file cannot be read.
 std::vector<std::unique_ptr<Mesh>> LoadMeshes(const std::string& path, std::string* error);
+// Every mesh of glTF bytes (a binary when `binary`), external buffers read only from inside
+// `folder`. Empty with `error` set when they cannot be read.
+std::vector<std::unique_ptr<Mesh>> LoadMeshesFromMemory(const std::vector<unsigned char>& bytes, bool binary,
+                                                       const std::string& folder, std::string* error);
 // The mesh a file stands for: the first mesh of a skinned node, else the first mesh; named after
 // the file (without directory and extension). Null with `error` set (and logged) on failure.
 std::unique_ptr<Mesh> LoadMesh(const std::string& path, std::string* error = nullptr);

@@ -13,20 +13,17 @@
 
 #include "engine/data/SettingsStore.h"
 #include "tests/support/Places.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using atelier::test::LockableDir;
+using atelier::test::ReadFile;
 using atelier::test::ReadOnlyFile;
 using atelier::test::TestWorld;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Values as a second connection sees them (another process, or the file after a crash).
 std::map<std::string, std::string> OutsideView(const std::string& file) {
@@ -202,7 +199,7 @@ TEST(SettingsStoreReadOnly, AHealthyReadOnlyFileIsPlayedFromAndLeftAlone) {
   TestWorld world;
   const std::string file = world.Path("player.db");
   MakeProgress(file);
-  const std::string before = Bytes(file);
+  const std::string before = ReadFile(file);
   ReadOnlyFile lock(file);
   if (!lock.ok()) GTEST_SKIP() << lock.skipReason;
   world.log().Clear();
@@ -221,7 +218,7 @@ TEST(SettingsStoreReadOnly, AHealthyReadOnlyFileIsPlayedFromAndLeftAlone) {
   EXPECT_EQ(world.log().Count(LogLevel::Error, "progress will not be saved"), 1) << world.log().Dump();
   EXPECT_EQ(world.log().Count(LogLevel::Error, file), 1) << world.log().Dump();
   store.reset();
-  EXPECT_EQ(Bytes(file), before);
+  EXPECT_EQ(ReadFile(file), before);
   for (const auto& entry : fs::directory_iterator(world.dir()))
     EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
 }
@@ -277,7 +274,7 @@ TEST(SettingsStoreReadOnly, ACorruptFileInAReadOnlyFolderIsLeftAloneAndTheRunSta
   EXPECT_EQ(store->GetInt("Currency"), 200);
   store.reset();
   dir.Unlock();
-  EXPECT_EQ(Bytes(file), std::string(8192, '\x5a'));
+  EXPECT_EQ(ReadFile(file), std::string(8192, '\x5a'));
 }
 
 TEST(SettingsStoreReadOnly, ASettingsFileThatIsAFolderKeepsTheRunInMemory) {

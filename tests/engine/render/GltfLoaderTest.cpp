@@ -144,6 +144,66 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
   EXPECT_EQ(Gltf::LoadMesh(w.Path("missing.glb")), nullptr);
 }
 
+// A damaged .glb names the file and what is wrong: the header, the length or which chunk.
+TEST(Gltf, DamagedBinariesSayWhatIsWrong) {
+  atelier::test::TestWorld w;
+  ASSERT_TRUE(rendertest::WriteGltf(Garment(), w.Path("good.glb")));
+  std::ifstream in(w.Path("good.glb"), std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 28u);
+  auto put32 = [](std::string s, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i) & 0xff);
+    return s;
+  };
+  auto le32 = [&](size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(good[at + i])) << (8 * i);
+    return v;
+  };
+  const std::uint32_t jsonLength = le32(12);
+  const size_t second = 20 + jsonLength;  // where the BIN chunk's header starts
+  ASSERT_LT(second + 8, good.size());
+  const std::string cut = good.substr(0, good.size() / 2);
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string says;
+  } cases[] = {
+      {"empty.glb", "", "the file has 0 bytes, fewer than the 12 of the header"},
+      {"garbage.glb", std::string(300, '\x7f'), "the header starts with 0x7f 0x7f 0x7f 0x7f instead of \"glTF\""},
+      {"text.glb", "{\"asset\": {\"version\": \"2.0\"}}", "the header starts with \"{\"as\" instead of \"glTF\""},
+      {"version.glb", put32(good, 4, 1), "the header gives version 1; only version 2 is read"},
+      {"cut.glb", cut, "the header gives a length of " + std::to_string(good.size()) + " bytes, the file has " +
+                            std::to_string(cut.size()) + " (truncated)"},
+      {"longer.glb", good + "tail", "bytes, the file has " + std::to_string(good.size() + 4)},
+      {"headeronly.glb", put32(good.substr(0, 12), 8, 12), "the file has no JSON chunk after its header"},
+      {"type.glb", put32(good, 16, 0x12345678u), "the first chunk is of type 0x78 0x56 0x34 0x12, not JSON"},
+      {"jsonlength.glb", put32(good, 12, static_cast<std::uint32_t>(good.size())),
+       "the first chunk (JSON) gives " + std::to_string(good.size()) + " bytes, only " + std::to_string(good.size() - 20) +
+           " follow"},
+      {"emptyjson.glb", put32(put32(good.substr(0, 20), 8, 20), 12, 0), "the JSON chunk is empty"},
+      {"bintype.glb", put32(good, second + 4, 0x4E4F534Au), "the second chunk is of type \"JSON\", not BIN"},
+      {"binlength.glb", put32(good, second, 0xffffffffu), "the second chunk (BIN) gives 4294967295 bytes"},
+      {"binheader.glb", put32(good.substr(0, second + 3), 8, static_cast<std::uint32_t>(second + 3)),
+       "the second chunk starts at byte " + std::to_string(second) + " but its 8-byte header is cut after 3"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(w.Path(c.name), std::ios::binary) << c.content;
+    std::string error;
+    EXPECT_EQ(Gltf::LoadMesh(w.Path(c.name), &error), nullptr) << c.name;
+    EXPECT_NE(error.find(std::string("Mesh '") + w.Path(c.name) + "': not a usable glTF binary: "), std::string::npos)
+        << c.name << ": " << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+  }
+  // The same checks for bytes in memory; a good file still loads.
+  std::string error;
+  std::vector<unsigned char> bytes(good.begin(), good.end());
+  EXPECT_EQ(Gltf::LoadMeshesFromMemory(bytes, true, w.Path(""), &error).size(), 1u) << error;
+  bytes.resize(bytes.size() - 1);
+  EXPECT_TRUE(Gltf::LoadMeshesFromMemory(bytes, true, w.Path(""), &error).empty());
+  EXPECT_NE(error.find("(truncated)"), std::string::npos) << error;
+}
+
 TEST(Gltf, ScenesReferToMeshesByPath) {
   atelier::test::TestWorld w;
   scenetest::ContentFolder content(w);
