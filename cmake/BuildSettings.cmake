@@ -85,7 +85,7 @@ function(atelier_unity target batch)
   endforeach()
   # A .cpp included into a unity file is no longer the main file: GCC would warn about every type
   # from an anonymous namespace used in a class.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 

@@ -1,0 +1,67 @@
+// Fuzz target of the scene reader with the asset database: the bytes are read as a scene, as a
+// prefab and as a data asset, among the game's own content (references to its prefabs, assets,
+// meshes and textures resolve to the real files), each in a fresh engine.
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneManager.h"
+#include "fuzz/FuzzTargets.h"
+#include "fuzz/internal/FuzzWorld.h"
+#include "fuzz/internal/TargetList.h"
+
+namespace atelier::fuzz {
+
+namespace {
+namespace fs = std::filesystem;
+
+// A content folder of links to every entry of the game's content, plus a folder fuzz/ for the
+// input's own files, so the real content stays untouched.
+const std::string& OverlayContent() {
+  static const std::string dir = [] {
+    const std::string overlay = ScratchDir() + "/content";
+    std::error_code ec;
+    fs::create_directories(overlay + "/fuzz", ec);
+    for (const auto& entry : fs::directory_iterator(ContentFolder(), ec))
+      fs::create_symlink(entry.path(), overlay + "/" + entry.path().filename().string(), ec);
+    return overlay;
+  }();
+  return dir;
+}
+}  // namespace
+
+std::string ReadSceneFiles(const std::uint8_t* data, size_t size) {
+  const std::string text = Text(data, size);
+  const std::string& content = OverlayContent();
+  const char* kPrefab = "fuzz/Fuzz.prefab.json";
+  const char* kAsset = "fuzz/Fuzz.asset.json";
+  if (!WriteFile(content + "/" + kPrefab, text) || !WriteFile(content + "/" + kAsset, text)) return "cannot write the scratch files";
+
+  FuzzWorld world;
+  engine::ContentDir::SetCurrent(content);
+  engine::ContentDir::SetAssembled(ContentFolder());
+  // As a scene, built and awoken, then unloaded.
+  const char* kScene = "scenes/Fuzz.scene.json";
+  if (engine::Scene* scene = engine::SceneManager::LoadSceneFromJson(text, kScene)) {
+    engine::SceneManager::UnloadScene(scene);
+  } else if (!world.ErrorNames(kScene)) {
+    return "a refused scene gave no error naming its file";
+  }
+  // As a prefab: its template, and a copy of it in a scene.
+  engine::Scene* host = world.engine().CreateScene("FuzzHost", "scenes/FuzzHost.scene.json");
+  engine::SceneManager::SetActiveScene(host);
+  if (engine::GameObject* prefab = engine::AssetDatabase::LoadPrefab(kPrefab)) {
+    engine::GameObject* copy = engine::Instantiate(prefab);
+    if (!copy) return "a loaded prefab does not instantiate";
+    engine::Object::DestroyImmediate(copy);
+  } else if (!world.ErrorNames(kPrefab)) {
+    return "a refused prefab gave no error naming its file";
+  }
+  // As a data asset.
+  if (!engine::AssetDatabase::Load(kAsset) && !world.ErrorNames(kAsset)) return "a refused data asset gave no error naming its file";
+  return {};
+}
+
+}  // namespace atelier::fuzz
