@@ -2,6 +2,7 @@
 // Scalar helpers shared by the math types and the game.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine::Mathf {
@@ -14,6 +15,13 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// a + b held to the 32-bit range: an amount at the limit (a stored value edited by hand) stays
+// there instead of wrapping round.
+inline std::int32_t ClampToInt32(std::int64_t v) {
+  return static_cast<std::int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}
+inline std::int32_t AddClamped(std::int32_t a, std::int32_t b) { return ClampToInt32(static_cast<std::int64_t>(a) + b); }
+inline std::int32_t SubtractClamped(std::int32_t a, std::int32_t b) { return ClampToInt32(static_cast<std::int64_t>(a) - b); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }

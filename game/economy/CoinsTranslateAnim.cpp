@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tween.h"
 #include "game/state/GameManager.h"
@@ -77,6 +78,6 @@ engine::Routine CoinsTranslateAnim::RemoveAfter(Ref<RectTransform> coin, float s
   co_await engine::Seconds(seconds);
   if (!coin || coin->gameObject()->IsDestroyPending()) co_return;  // removed by an earlier flight
   if (AddCoinOnDestroy)
-    if (GameManager* game = GameManager::Instance()) game->SetCurrency(game->Currency() + CurrencyPerCoin);
+    if (GameManager* game = GameManager::Instance()) game->SetCurrency(engine::Mathf::AddClamped(game->Currency(), CurrencyPerCoin));
   engine::Object::Destroy(coin->gameObject());
 }

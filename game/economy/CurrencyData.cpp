@@ -1,6 +1,7 @@
 #include "game/economy/CurrencyData.h"
 
 #include "engine/core/Reflection.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Sprite.h"
 #include "game/persistent/SettingsKeys.h"
 
@@ -41,13 +42,13 @@ bool CurrencyData::CanBuy(int32_t price) { return Amount() >= price; }
 void CurrencyData::Earn(int32_t price) {
   EnsureInit();
   EarnEvent.Invoke(price);
-  _currencyAmount->Amount += price;
+  _currencyAmount->Amount = engine::Mathf::AddClamped(_currencyAmount->Amount, price);
   Save();
 }
 
 void CurrencyData::Buy(int32_t price, bool save) {
   if (!CanBuy(price)) return;
-  _currencyAmount->Amount -= price;
+  _currencyAmount->Amount = engine::Mathf::SubtractClamped(_currencyAmount->Amount, price);
   SpendEvent.Invoke(price);
   if (save) Save();
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/math/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/platform/Analytics.h"
@@ -32,7 +33,7 @@ void CustomGameManager::Awake() {
     // gives them twice.
     engine::PlayerPrefs::Transaction([this] {
       SettingsKeys::kFirstLoad.Set(1);
-      SetCurrency(Currency() + kExtraMoneyAmount);
+      SetCurrency(engine::Mathf::AddClamped(Currency(), kExtraMoneyAmount));
     });
     engine::PlayerPrefs::Save();
   }
@@ -116,15 +117,17 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
 
 // ---------------------------------------------------------------- rewards
 
-int32_t CustomGameManager::GetLevelReward() { return CurrentLevel() * 10 + 120; }
+int32_t CustomGameManager::GetLevelReward() {
+  return engine::Mathf::ClampToInt32(static_cast<int64_t>(CurrentLevel()) * 10 + 120);
+}
 
-void CustomGameManager::GiveExtraMoney() { SetCurrency(Currency() + kExtraMoneyAmount); }
+void CustomGameManager::GiveExtraMoney() { SetCurrency(engine::Mathf::AddClamped(Currency(), kExtraMoneyAmount)); }
 
 // ---------------------------------------------------------------- purchases
 
 void CustomGameManager::BuyItemWithCoin(const ItemObject* item) {
   if (!item) return;
-  SetCurrency(Currency() - item->price);
+  SetCurrency(engine::Mathf::SubtractClamped(Currency(), item->price));
   InventoryManager::UnlockItem(item);
   engine::Analytics::Primary().Resource(engine::ResourceFlow::Sink, kCurrencyEventName,
                                         static_cast<float>(item->price), item->itemType, item->label);

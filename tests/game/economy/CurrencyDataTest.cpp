@@ -121,5 +121,20 @@ TEST_F(FrameworkCurrency, ARecordThatDoesNotParseGivesTheInitialAmountAndLosesNo
   EXPECT_EQ(Stored(), R"({"Amount":101,"Id":"bricks"})");
 }
 
+// An amount at the ends of the 32-bit range (a record edited by hand) stays there: earning more
+// keeps the maximum, spending from the minimum keeps the minimum, nothing wraps round.
+TEST_F(FrameworkCurrency, AmountsAtTheLimitStayThereInsteadOfWrapping) {
+  Prefs::SetString("Currency-bricks", R"({"Amount":2147483000,"Id":"bricks"})");
+  bricks.Earn(1000);
+  EXPECT_EQ(bricks.Amount(), INT32_MAX);
+  bricks.Earn(1);
+  EXPECT_EQ(Stored(), R"({"Amount":2147483647,"Id":"bricks"})");
+  bricks.Buy(-5, true);  // a negative price pays out, up to the limit
+  EXPECT_EQ(bricks.Amount(), INT32_MAX);
+  bricks.ForceSet(INT32_MIN);
+  bricks.Earn(-1);
+  EXPECT_EQ(bricks.Amount(), INT32_MIN);
+}
+
 }  // namespace
 }  // namespace atelier::test
