@@ -15,7 +15,9 @@
 namespace atelier::test {
 
 
-ProgramResult RunAtelier(const std::vector<std::string>& args) {
+ProgramResult RunAtelier(const std::vector<std::string>& args) { return RunProgram(ATELIER_BINARY, args); }
+
+ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args) {
   ProgramResult result;
   int fds[2];
   if (pipe(fds) != 0) return result;
@@ -26,7 +28,7 @@ ProgramResult RunAtelier(const std::vector<std::string>& args) {
     close(fds[0]);
     close(fds[1]);
     std::vector<char*> argv;
-    std::string bin = ATELIER_BINARY;
+    std::string bin = binary;
     argv.push_back(bin.data());
     std::vector<std::string> copy = args;
     for (std::string& a : copy) argv.push_back(a.data());

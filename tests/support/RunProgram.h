@@ -13,6 +13,8 @@ struct ProgramResult {
 
 // Runs build/atelier with the arguments and waits for it.
 ProgramResult RunAtelier(const std::vector<std::string>& args);
+// Runs another program of the build (build/soak …) the same way.
+ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args);
 // The built game's content folder (build/content, beside the program).
 std::string GameContentDir();
 // Whether `text` (a program's output, a file) holds `fragment`.
