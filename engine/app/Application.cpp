@@ -169,6 +169,9 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
       if (!InputEvents::scriptError().empty() && exitCode == ExitCode::kSuccess) exitCode = ExitCode::kPlayFailed;
       // A headless run always leaves its last frame behind (in the data directory unless told).
       std::string shot = cmd.screenshot;
+      // The data folder's last-frame.png is a courtesy: when it cannot be written (a read-only
+      // folder, a full disk) the error is logged and the run still counts as played.
+      const bool asked = !shot.empty();
       if (shot.empty() && ctx.headless) shot = DataDir::File("last-frame.png");
       if (!shot.empty()) {
         if (ctx.headless) {
@@ -177,7 +180,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
         }
         if (frontEnd->SaveScreenshot(shot)) {
           if (ctx.headless) std::printf("atelier: wrote the last frame to %s\n", shot.c_str());
-        } else if (exitCode == ExitCode::kSuccess) {
+        } else if (asked && exitCode == ExitCode::kSuccess) {
           exitCode = ExitCode::kCannotRun;
         }
       }

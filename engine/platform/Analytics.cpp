@@ -26,6 +26,8 @@ class AnalyticsModule : public EngineModule {
   std::vector<AnalyticsEvent> events;
   // The file could not be written: said once, then memory only.
   bool writeFailed = false;
+  // The file's end was looked at (a line cut by a crash or a full disk is closed before the next).
+  bool endChecked = false;
 };
 
 namespace {
@@ -101,8 +103,21 @@ void RecordAnalyticsLine(const std::string& service, const std::string& name, co
   AnalyticsEvent event{service, name, JsonUtility::Dump(line)};
   std::string path = Analytics::FilePath();
   if (!path.empty() && !m.writeFailed) {
+    std::string text = event.line + '\n';
+    if (!m.endChecked) {
+      m.endChecked = true;
+      std::ifstream in(path, std::ios::binary | std::ios::ate);
+      if (in && in.tellg() > 0) {
+        in.seekg(-1, std::ios::end);
+        if (in.get() != '\n') {
+          Log::Warning("analytics file '" + path + "' ended in a cut line; it is closed before the next event");
+          text.insert(text.begin(), '\n');
+        }
+      }
+    }
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << event.line << '\n';
+    // One write of the whole line: a crash leaves it whole or not there.
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size())).flush();
     if (!out) {
       m.writeFailed = true;
       Log::Error("analytics file '" + path + "' cannot be written; events are kept in memory only");

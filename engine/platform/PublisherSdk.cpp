@@ -74,6 +74,10 @@ bool ReadRemoteFile(PublisherModule& m, const std::string& path) {
   m.fileValues.clear();
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(path, ec)) return false;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    Log::Error("remote values file '" + path + "' cannot be read (it is not a file); no remote values are used");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "game/boot/LevelPipelineScriptable.h"
+#include "game/leveling/ILevelingManager.h"
 #include "game/leveling/LevelingVariablesBase.h"
 #include "game/remote/Remote.h"
 #include "game/persistent/SettingsKeys.h"
@@ -22,7 +23,7 @@ ATELIER_REFLECT(AdvancedEntryLoader) {
 // ---------------------------------------------------------------- level to scene
 
 std::string AdvancedEntryLoader::GetScenePath(const LevelPipelineScriptable* vars) {
-  return GetScenePath(vars, SettingsKeys::kLevelId.Get());
+  return GetScenePath(vars, BaseTemplate::Leveling::StoredLevelIndex());
 }
 
 std::string AdvancedEntryLoader::GetScenePath(const LevelPipelineScriptable* vars, int levelIndex) {

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
+#include "game/leveling/ILevelingManager.h"
 #include "game/persistent/SettingsKeys.h"
 
 ATELIER_REFLECT(ReLoader) {
@@ -109,7 +110,7 @@ void ReLoader::Update() {
 }
 
 void ReLoader::Prev() {
-  const int level = SettingsKeys::kLevelId.Get();
+  const int level = BaseTemplate::Leveling::StoredLevelIndex();
   if (level > 0) SettingsKeys::kLevelId.Set(level - 1);
   engine::SceneManager::LoadScene(0);
 }
@@ -130,6 +131,6 @@ void ReLoader::Reset() {
 }
 
 void ReLoader::Next() {
-  SettingsKeys::kLevelId.Set(SettingsKeys::kLevelId.Get() + 1);
+  SettingsKeys::kLevelId.Set(BaseTemplate::Leveling::StoredLevelIndex() + 1);
   engine::SceneManager::LoadScene(0);
 }

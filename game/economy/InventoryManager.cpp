@@ -143,7 +143,7 @@ void InventoryManager::PlaceAt(Vector3 offset) {
 void InventoryManager::SetupCharacter() {
   if (_avatar) {
     _avatar->gameObject()->SetActive(true);
-    _avatar->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
+    _avatar->SwitchAvatar(_avatar->StoredIndex());
   }
   if (_clothAnimator) _clothAnimator->gameObject()->SetActive(true);
   NoteRestingState();

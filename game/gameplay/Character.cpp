@@ -92,7 +92,7 @@ void Character::Awake() {
   if (!_gameView) _gameView = CustomGameView::Find();
   // WAITS FOR CustomSuccessView: the success view is looked up here.
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
-  if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
+  if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(a->StoredIndex());
 }
 
 namespace {
@@ -154,7 +154,8 @@ void Character::Update() {
 // ---------------------------------------------------------------- [intro and sequencer]
 
 void Character::StartReal() {
-  HandleAvatarSelected(SettingsKeys::kAvatarIndex.Get());
+  CharacterAvatar* a = avatar();
+  HandleAvatarSelected(a ? a->StoredIndex() : SettingsKeys::kAvatarIndex.Get());
   HandleAvatarSelectionDone(false);
   if (MeshDataScriptable* data = _startMeshData.get()) {
     if (SkinnedMeshRenderer* body = mainRenderer(); body && body->sharedMesh())

@@ -1,10 +1,14 @@
 #include "game/gameplay/CharacterAvatar.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/persistent/SettingsKeys.h"
 
 using engine::Material;
 using engine::Ref;
@@ -47,6 +51,14 @@ void SetActive(SkinnedMeshRenderer* mesh, bool active) {
 SkinnedMeshRenderer* CharacterAvatar::body() const { return _body.get(); }
 
 SkinnedMeshRenderer* CharacterAvatar::head() const { return At(_heads, _currentIndex); }
+
+int CharacterAvatar::StoredIndex() const {
+  const int stored = SettingsKeys::kAvatarIndex.Get();
+  if (_heads.empty() || (stored >= 0 && stored < static_cast<int>(_heads.size()))) return stored;
+  engine::Log::Error(std::string("Stored value \"") + SettingsKeys::kAvatarIndex.key + "\" = " + std::to_string(stored) +
+                     " names no avatar (there are " + std::to_string(_heads.size()) + "); using avatar 0");
+  return 0;
+}
 
 void CharacterAvatar::SwitchAvatar(int index) {
   SetActive(head(), false);

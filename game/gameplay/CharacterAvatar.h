@@ -22,6 +22,9 @@ class CharacterAvatar : public engine::Component {
   int currentIndex() const { return _currentIndex; }
 
   void SwitchAvatar(int index);
+  // The stored avatar ("AvatarIndex"); one this model has no head for (a damaged value) is logged
+  // with its key and gives avatar 0.
+  int StoredIndex() const;
   // 1 = naked skin on body slots 0 and 1, anything else the dressed skin.
   void SetSkinType(int type);
   void SetHairVisibility(bool visible);

@@ -29,6 +29,13 @@ T LevelingDefault() {
   else return T{};
 }
 
+// The highest level index a stored "LEVEL_ID" may hold: no player gets there, and the level
+// number shown (index + 1) and the rewards computed from it still fit an int.
+inline constexpr int kLastLevelIndex = 999999999;
+// The stored level index; one beyond kLastLevelIndex is a damaged value: logged with its key, and
+// level index 0 is used.
+int StoredLevelIndex();
+
 class ILevelingManager {
  public:
   virtual ~ILevelingManager() = default;

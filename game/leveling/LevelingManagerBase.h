@@ -40,7 +40,7 @@ class LevelingManagerBase : public Behaviours::MonoSingleton<M>, public ILevelin
   int GetLevel() override {
     if (m_ForceLevel) return m_ForcedLevelNumber;
     if (m_Level >= 0) return m_Level;
-    return SettingsKeys::kLevelId.Get();
+    return StoredLevelIndex();
   }
   LevelPipelineScriptable* GetLevelPipeline() override {
     V* vars = m_LevelingVariables.get();

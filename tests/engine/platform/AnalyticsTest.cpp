@@ -160,6 +160,19 @@ TEST_F(AnalyticsTest, AppendsToAnExistingFile) {
   EXPECT_EQ(Analytics::Events().size(), 1u);  // the record holds this run only
 }
 
+// A line cut by a crash or a full disk is closed first: the next event is a whole line of its own.
+TEST_F(AnalyticsTest, ALineCutByACrashIsClosedBeforeTheNextEvent) {
+  { std::ofstream(world.Path("analytics.jsonl")) << R"({"service":"primary","event":"design","path":"Old","value":1})" << '\n' << R"({"service":"prim)"; }
+  Analytics::Primary().Design("New");
+  Analytics::Primary().Design("Newer");
+  std::vector<std::string> lines = FileLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], R"({"service":"prim)");
+  EXPECT_NE(lines[2].find("\"New\""), std::string::npos);
+  EXPECT_NE(lines[3].find("Newer"), std::string::npos);
+  EXPECT_EQ(world.log().Count(LogLevel::Warning, "ended in a cut line"), 1) << world.log().Dump();
+}
+
 TEST_F(AnalyticsTest, WithoutDataDirectoryEventsStayInMemory) {
   DataDir::SetCurrent("");
   EXPECT_EQ(Analytics::FilePath(), "");

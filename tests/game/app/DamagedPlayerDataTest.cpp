@@ -1,0 +1,200 @@
+// The whole program on a player's data folder damaged in every way the damage table of
+// docs/robustness.md lists: settings.db as a whole, its values, remote.json and analytics.jsonl,
+// each missing, empty, truncated, of the wrong kind or garbage, plus a read-only folder, a full
+// disk and a settings.db that is a folder. Each time the bot plays the level, the log names the key
+// or file that was wrong, a default stands in, and nothing else the player had is lost.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Places.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestWorld.h"
+
+namespace atelier::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A player with progress: the welcome gift taken, 480 coins, the second avatar, the shop opened.
+void MakePlayer(const std::string& dir) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/settings.db").c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+                         "('int','float','string')), value NOT NULL);"
+                         "INSERT INTO prefs VALUES('FirstLoad','int',1),('Currency','int',480),('AvatarIndex','int',1),"
+                         "('ShopFirstOpened','int',0),('firstLaunch','int',1);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(h);
+  WriteFile(dir + "/remote.json", R"({"Decoration": 0})");
+  WriteFile(dir + "/analytics.jsonl", R"({"service":"primary","event":"design","path":"Earlier","value":1})" "\n");
+}
+
+void Sql(const std::string& dir, const std::string& statement) {
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open((dir + "/settings.db").c_str(), &h), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(h, statement.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(h);
+}
+
+std::string Bytes(size_t n, char c) { return std::string(n, c); }
+
+struct Damage {
+  const char* what;
+  std::function<void(const std::string& dir)> damage;
+  std::string says;           // in the log, naming the key or file; empty: no error at all
+  int currency;               // the coins the level is played with
+  bool keepsOtherValues;      // "AvatarIndex" = 1 still stored afterwards
+};
+
+// Runs the bot on the folder; checks that it played with `currency` and said what was wrong.
+void PlayAndCheck(const std::string& dir, const Damage& c) {
+  SCOPED_TRACE(c.what);
+  ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", dir});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps, currency " + std::to_string(c.currency) + ","))
+      << r.output;
+  if (c.says.empty()) {
+    EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
+  } else {
+    EXPECT_TRUE(Has(r.output, c.says)) << r.output;
+  }
+  if (c.keepsOtherValues) {
+    EXPECT_EQ(StoredInt(dir + "/settings.db", "AvatarIndex"), 1) << r.output;
+  }
+}
+
+TEST(DamagedPlayerData, EachDamageIsNamedGivesADefaultAndLosesNothingElse) {
+  auto set = [](const char* file, std::string text) {
+    return [file, text](const std::string& dir) { WriteFile(dir + "/" + file, text); };
+  };
+  auto sql = [](std::string statement) { return [statement](const std::string& dir) { Sql(dir, statement); }; };
+  auto cut = [](const char* file, size_t keep) {
+    return [file, keep](const std::string& dir) { fs::resize_file(dir + "/" + file, keep); };
+  };
+  const std::string kCorrupt = "moved aside as";
+  const std::string kRemoteMalformed = "remote.json' is malformed";
+  const std::vector<Damage> cases = {
+      // settings.db as a whole: the player starts again (the gift once more), the damaged file kept aside.
+      {"settings.db missing", [](const std::string& dir) { fs::remove(dir + "/settings.db"); }, "", 200, false},
+      {"settings.db empty", cut("settings.db", 0), "", 200, false},
+      {"settings.db truncated", cut("settings.db", 100), kCorrupt, 200, false},
+      {"settings.db garbage", set("settings.db", Bytes(8192, '\x5a')), kCorrupt, 200, false},
+      {"settings.db a folder", [](const std::string& dir) { fs::remove(dir + "/settings.db"); fs::create_directory(dir + "/settings.db"); },
+       "settings.db", 200, false},
+      // One value: its key named, its default, the other values kept.
+      {"Currency of the wrong kind", sql("UPDATE prefs SET kind = 'string', value = 'abc' WHERE key = 'Currency'"),
+       "key 'Currency' holds", 0, true},
+      {"Currency not of its kind", sql("UPDATE prefs SET value = 'seven' WHERE key = 'Currency'"), "key 'Currency' holds", 0, true},
+      {"Currency beyond 32 bits", sql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
+       "key 'Currency' holds 9999999999", 0, true},
+      {"Currency at the limit", sql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "", 2147483647, true},
+      {"LEVEL_ID beyond the last level", sql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
+       "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
+      {"AvatarIndex naming no avatar", sql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
+       "\"AvatarIndex\" = 99 names no avatar", 480, false},
+      // remote.json: no remote values, the defaults of the game.
+      {"remote.json missing", [](const std::string& dir) { fs::remove(dir + "/remote.json"); }, "", 480, true},
+      {"remote.json empty", set("remote.json", ""), kRemoteMalformed, 480, true},
+      {"remote.json truncated", set("remote.json", R"({"Decoration": 1)"), kRemoteMalformed, 480, true},
+      {"remote.json of the wrong kind", set("remote.json", "[1, 2]"), "remote.json' is malformed: it must hold a JSON object", 480, true},
+      {"remote.json garbage", set("remote.json", Bytes(300, '\x7f')), kRemoteMalformed, 480, true},
+      {"a remote value of the wrong kind", set("remote.json", R"({"Decoration": true})"), "$.Decoration is neither a number nor a string", 480, true},
+      {"remote.json a folder", [](const std::string& dir) { fs::remove(dir + "/remote.json"); fs::create_directory(dir + "/remote.json"); },
+       "remote.json' cannot be read", 480, true},
+      // analytics.jsonl: only appended to; a cut line is closed, an unwritable file keeps the events in memory.
+      {"analytics.jsonl truncated", cut("analytics.jsonl", 30), "", 480, true},
+      {"analytics.jsonl garbage", set("analytics.jsonl", Bytes(100, '\x01')), "", 480, true},
+      {"analytics.jsonl a folder", [](const std::string& dir) { fs::remove(dir + "/analytics.jsonl"); fs::create_directory(dir + "/analytics.jsonl"); },
+       "analytics.jsonl' cannot be written", 480, true},
+  };
+  for (const Damage& c : cases) {
+    TempDir d;
+    MakePlayer(d.path);
+    c.damage(d.path);
+    PlayAndCheck(d.path, c);
+  }
+}
+
+// A damaged settings.db is kept beside the fresh one exactly as it was.
+TEST(DamagedPlayerData, ACorruptSettingsFileIsKeptAsideByteForByte) {
+  TempDir d;
+  MakePlayer(d.path);
+  const std::string garbage = Bytes(5000, '\x33');
+  WriteFile(d.path + "/settings.db", garbage);
+  PlayAndCheck(d.path, {"garbage", nullptr, "moved aside as", 200, false});
+  int kept = 0;
+  for (const auto& f : fs::directory_iterator(d.path))
+    if (f.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) {
+      ++kept;
+      EXPECT_EQ(ReadFile(f.path().string()), garbage);
+    }
+  EXPECT_EQ(kept, 1);
+}
+
+// A cut analytics line stays as it was and every line after it is whole JSON.
+TEST(DamagedPlayerData, AnalyticsAfterACutLineAreWholeLines) {
+  TempDir d;
+  MakePlayer(d.path);
+  fs::resize_file(d.path + "/analytics.jsonl", 30);
+  PlayAndCheck(d.path, {"cut analytics", nullptr, "ended in a cut line", 480, true});
+  std::ifstream in(d.path + "/analytics.jsonl");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line.size(), 30u);
+  int whole = 0;
+  while (std::getline(in, line)) {
+    EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    ++whole;
+  }
+  EXPECT_GT(whole, 5);
+}
+
+// A read-only settings file or data folder: the level is played with the player's coins, the log says
+// that progress will not be saved, and the file is left exactly as it was.
+TEST(DamagedPlayerData, ReadOnlyPlacesArePlayedFromAndLeftAlone) {
+  {
+    TempDir d;
+    MakePlayer(d.path);
+    const std::string before = ReadFile(d.path + "/settings.db");
+    ReadOnlyFile locked(d.path + "/settings.db");
+    if (!locked.ok()) GTEST_SKIP() << locked.skipReason;
+    PlayAndCheck(d.path, {"read-only settings.db", nullptr, "will not be saved", 480, true});
+    EXPECT_EQ(ReadFile(d.path + "/settings.db"), before);
+  }
+  LockableDir dir;
+  MakePlayer(dir.path());
+  const std::string before = ReadFile(dir.Path("settings.db"));
+  if (!dir.Lock()) GTEST_SKIP() << dir.skipReason;
+  PlayAndCheck(dir.path(), {"read-only data folder", nullptr, "will not be saved", 480, true});
+  EXPECT_EQ(ReadFile(dir.Path("settings.db")), before);
+}
+
+// A full disk: writes fail with errors naming their keys, the level is played, what was stored stays.
+TEST(DamagedPlayerData, AFullDiskLosesNoStoredValue) {
+  SmallDisk disk(512u << 10);
+  if (!disk.ok()) GTEST_SKIP() << disk.skipReason;
+  MakePlayer(disk.path());
+  ASSERT_TRUE(disk.Fill());
+  ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", disk.path()});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME")) << r.output;
+  EXPECT_TRUE(Has(r.output, "[error]")) << r.output;
+  disk.Free();
+  EXPECT_EQ(StoredInt(disk.Path("settings.db"), "Currency"), 480) << r.output;
+  EXPECT_EQ(StoredInt(disk.Path("settings.db"), "AvatarIndex"), 1) << r.output;
+}
+
+}  // namespace
+}  // namespace atelier::test
