@@ -100,6 +100,10 @@ bool IntegerOf(const OrderedJson& j, int64_t* out, bool* outOfRange) {
   return false;
 }
 
+// A float member holds a number a float can: a larger one would be written back as null (JSON has
+// no infinity) and the record could not be read again.
+bool FitsFloat(const OrderedJson& j) { return std::fabs(j.get<double>()) <= std::numeric_limits<float>::max(); }
+
 // Reads JSON into a value. With a null value it only checks, so a failed read changes nothing:
 // FromJsonValue checks first, then writes.
 class Reader {
@@ -123,6 +127,7 @@ class Reader {
       }
       case Kind::Float:
         if (!j.is_number()) return Fail(path, "expected a number, " + Found(j));
+        if (!FitsFloat(j)) return Fail(path, "number " + j.dump() + " is out of the range of a float");
         if (v) *static_cast<float*>(v) = static_cast<float>(j.get<double>());
         return true;
       case Kind::Double:
@@ -143,10 +148,11 @@ class Reader {
         for (int i = 0; i < c.count; ++i) {
           auto it = j.find(c.names[i]);
           if (it == j.end()) continue;
-          if (!it->is_number()) {
+          if (!it->is_number() || !FitsFloat(*it)) {
             path += '.';
             path += c.names[i];
-            return Fail(path, "expected a number, " + Found(*it));
+            return Fail(path, it->is_number() ? "number " + it->dump() + " is out of the range of a float"
+                                              : "expected a number, " + Found(*it));
           }
           if (c.values[i]) *c.values[i] = static_cast<float>(it->get<double>());
         }

@@ -186,6 +186,9 @@ TEST(JsonUtility, WrongKindsNameTheirPathAndChangeNothing) {
       {"{\"featured\":{\"fit\":1.5}}", "$.featured.fit:"},
       {"{\"featured\":[]}", "$.featured:"},
       {"{\"offset\":{\"x\":1,\"y\":\"up\"}}", "$.offset.y:"},
+      // Beyond a float: it would be written back as null, and the record could not be read again.
+      {"{\"items\":[{\"price\":1e39}]}", "$.items[0].price: number 1e+39 is out of the range of a float"},
+      {"{\"offset\":{\"y\":-4e38}}", "$.offset.y: number -4e+38 is out of the range of a float"},
       {"{\"uv\":[0,1]}", "$.uv:"},
       {"{\"tags\":[1,\"two\"]}", "$.tags[1]:"},
       {"{\"target\":5}", "$.target:"},
