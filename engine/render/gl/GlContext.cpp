@@ -3,7 +3,38 @@
 #include <SDL.h>
 #include <epoxy/gl.h>  // GL entry points for GLX and EGL contexts alike
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ATELIER_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ATELIER_LEAK_CHECKED 1
+#endif
+#endif
+
+#if ATELIER_LEAK_CHECKED
+#include <dlfcn.h>  // Required for: dlopen() to keep the GL driver loaded
+
+// The GL driver keeps a few allocations to the end of the process and is unloaded before the leak
+// check at exit, which would then report them under no module name. The driver is kept loaded
+// (KeepGlDriverNamed) so that its name is on them, and these are the suppressions that name it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:kms_swrast_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libEGL_mesa.so\n"
+         "leak:libGLX_mesa.so\nleak:libglapi.so\n";
+}
+#endif
+
 namespace engine {
+
+namespace {
+// Under the leak checker only: marks the loaded Mesa driver as never unloaded.
+void KeepGlDriverNamed() {
+#if ATELIER_LEAK_CHECKED
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri/", "/usr/lib64/dri/", "/usr/lib/dri/"})
+    for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so"})
+      dlopen((std::string(dir) + name).c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+}  // namespace
 
 std::shared_ptr<GlContext> GlContext::Open(Kind kind, int width, int height, const std::string& title,
                                            std::string* error) {
@@ -40,6 +71,7 @@ std::shared_ptr<GlContext> GlContext::Open(Kind kind, int width, int height, con
   c->context_ = SDL_GL_CreateContext(c->window_);
   if (!c->context_) return fail("OpenGL 3.3 core context");  // the destructor closes the window
   SDL_GL_MakeCurrent(c->window_, c->context_);
+  KeepGlDriverNamed();
   if (kind == Kind::Window) SDL_GL_SetSwapInterval(1);  // vsync paces the window's frames
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available (have " + std::to_string(epoxy_gl_version()) + ")";

@@ -75,56 +75,85 @@ void PlayAndCheck(const std::string& dir, const Damage& c) {
   }
 }
 
-TEST(DamagedPlayerData, EachDamageIsNamedGivesADefaultAndLosesNothingElse) {
-  auto set = [](const char* file, std::string text) {
-    return [file, text](const std::string& dir) { WriteFile(dir + "/" + file, text); };
+// Ways to damage a folder made by MakePlayer.
+std::function<void(const std::string&)> SetFile(const char* file, std::string text) {
+  return [file, text](const std::string& dir) { WriteFile(dir + "/" + file, text); };
+}
+std::function<void(const std::string&)> RunSql(std::string statement) {
+  return [statement](const std::string& dir) { Sql(dir, statement); };
+}
+std::function<void(const std::string&)> Cut(const char* file, size_t keep) {
+  return [file, keep](const std::string& dir) { fs::resize_file(dir + "/" + file, keep); };
+}
+std::function<void(const std::string&)> Remove(const char* file) {
+  return [file](const std::string& dir) { fs::remove(dir + "/" + file); };
+}
+std::function<void(const std::string&)> MakeFolder(const char* file) {
+  return [file](const std::string& dir) {
+    fs::remove(dir + "/" + file);
+    fs::create_directory(dir + "/" + file);
   };
-  auto sql = [](std::string statement) { return [statement](const std::string& dir) { Sql(dir, statement); }; };
-  auto cut = [](const char* file, size_t keep) {
-    return [file, keep](const std::string& dir) { fs::resize_file(dir + "/" + file, keep); };
-  };
-  const std::string kCorrupt = "moved aside as";
-  const std::string kRemoteMalformed = "remote.json' is malformed";
-  const std::vector<Damage> cases = {
-      // settings.db as a whole: the player starts again (the gift once more), the damaged file kept aside.
-      {"settings.db missing", [](const std::string& dir) { fs::remove(dir + "/settings.db"); }, "", 200, false},
-      {"settings.db empty", cut("settings.db", 0), "", 200, false},
-      {"settings.db truncated", cut("settings.db", 100), kCorrupt, 200, false},
-      {"settings.db garbage", set("settings.db", Bytes(8192, '\x5a')), kCorrupt, 200, false},
-      {"settings.db a folder", [](const std::string& dir) { fs::remove(dir + "/settings.db"); fs::create_directory(dir + "/settings.db"); },
-       "settings.db", 200, false},
-      // One value: its key named, its default, the other values kept.
-      {"Currency of the wrong kind", sql("UPDATE prefs SET kind = 'string', value = 'abc' WHERE key = 'Currency'"),
-       "key 'Currency' holds", 0, true},
-      {"Currency not of its kind", sql("UPDATE prefs SET value = 'seven' WHERE key = 'Currency'"), "key 'Currency' holds", 0, true},
-      {"Currency beyond 32 bits", sql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
-       "key 'Currency' holds 9999999999", 0, true},
-      {"Currency at the limit", sql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "", 2147483647, true},
-      {"LEVEL_ID beyond the last level", sql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
-       "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
-      {"AvatarIndex naming no avatar", sql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
-       "\"AvatarIndex\" = 99 names no avatar", 480, false},
-      // remote.json: no remote values, the defaults of the game.
-      {"remote.json missing", [](const std::string& dir) { fs::remove(dir + "/remote.json"); }, "", 480, true},
-      {"remote.json empty", set("remote.json", ""), kRemoteMalformed, 480, true},
-      {"remote.json truncated", set("remote.json", R"({"Decoration": 1)"), kRemoteMalformed, 480, true},
-      {"remote.json of the wrong kind", set("remote.json", "[1, 2]"), "remote.json' is malformed: it must hold a JSON object", 480, true},
-      {"remote.json garbage", set("remote.json", Bytes(300, '\x7f')), kRemoteMalformed, 480, true},
-      {"a remote value of the wrong kind", set("remote.json", R"({"Decoration": true})"), "$.Decoration is neither a number nor a string", 480, true},
-      {"remote.json a folder", [](const std::string& dir) { fs::remove(dir + "/remote.json"); fs::create_directory(dir + "/remote.json"); },
-       "remote.json' cannot be read", 480, true},
-      // analytics.jsonl: only appended to; a cut line is closed, an unwritable file keeps the events in memory.
-      {"analytics.jsonl truncated", cut("analytics.jsonl", 30), "", 480, true},
-      {"analytics.jsonl garbage", set("analytics.jsonl", Bytes(100, '\x01')), "", 480, true},
-      {"analytics.jsonl a folder", [](const std::string& dir) { fs::remove(dir + "/analytics.jsonl"); fs::create_directory(dir + "/analytics.jsonl"); },
-       "analytics.jsonl' cannot be written", 480, true},
-  };
+}
+
+void PlayEach(const std::vector<Damage>& cases) {
   for (const Damage& c : cases) {
     TempDir d;
     MakePlayer(d.path);
     c.damage(d.path);
     PlayAndCheck(d.path, c);
   }
+}
+
+// settings.db as a whole: the player starts again (the gift once more), a damaged file kept aside.
+TEST(DamagedPlayerData, TheSettingsFileMissingEmptyTruncatedGarbageOrAFolder) {
+  const std::string kCorrupt = "moved aside as";
+  PlayEach({
+      {"settings.db missing", Remove("settings.db"), "", 200, false},
+      {"settings.db empty", Cut("settings.db", 0), "", 200, false},
+      {"settings.db truncated", Cut("settings.db", 100), kCorrupt, 200, false},
+      {"settings.db garbage", SetFile("settings.db", Bytes(8192, '\x5a')), kCorrupt, 200, false},
+      {"settings.db a folder", MakeFolder("settings.db"), "settings.db", 200, false},
+  });
+}
+
+// One value: its key named, its default, the other values kept.
+TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
+  PlayEach({
+      {"Currency of the wrong kind", RunSql("UPDATE prefs SET kind = 'string', value = 'abc' WHERE key = 'Currency'"),
+       "key 'Currency' holds", 0, true},
+      {"Currency not of its kind", RunSql("UPDATE prefs SET value = 'seven' WHERE key = 'Currency'"), "key 'Currency' holds", 0, true},
+      {"Currency beyond 32 bits", RunSql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
+       "key 'Currency' holds 9999999999", 0, true},
+      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "", 2147483647, true},
+      {"LEVEL_ID beyond the last level", RunSql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
+       "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
+      {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
+       "\"AvatarIndex\" = 99 names no avatar", 480, false},
+  });
+}
+
+// remote.json: no remote values, the defaults of the game.
+TEST(DamagedPlayerData, TheRemoteValuesFileMissingEmptyTruncatedGarbageOrAFolder) {
+  const std::string kMalformed = "remote.json' is malformed";
+  PlayEach({
+      {"remote.json missing", Remove("remote.json"), "", 480, true},
+      {"remote.json empty", SetFile("remote.json", ""), kMalformed, 480, true},
+      {"remote.json truncated", SetFile("remote.json", R"({"Decoration": 1)"), kMalformed, 480, true},
+      {"remote.json of the wrong kind", SetFile("remote.json", "[1, 2]"), "remote.json' is malformed: it must hold a JSON object", 480, true},
+      {"remote.json garbage", SetFile("remote.json", Bytes(300, '\x7f')), kMalformed, 480, true},
+      {"a remote value of the wrong kind", SetFile("remote.json", R"({"Decoration": true})"),
+       "$.Decoration is neither a number nor a string", 480, true},
+      {"remote.json a folder", MakeFolder("remote.json"), "remote.json' cannot be read", 480, true},
+  });
+}
+
+// analytics.jsonl: only appended to; a cut line is closed, an unwritable file keeps the events in memory.
+TEST(DamagedPlayerData, TheAnalyticsFileTruncatedGarbageOrAFolder) {
+  PlayEach({
+      {"analytics.jsonl truncated", Cut("analytics.jsonl", 30), "", 480, true},
+      {"analytics.jsonl garbage", SetFile("analytics.jsonl", Bytes(100, '\x01')), "", 480, true},
+      {"analytics.jsonl a folder", MakeFolder("analytics.jsonl"), "analytics.jsonl' cannot be written", 480, true},
+  });
 }
 
 // A damaged settings.db is kept beside the fresh one exactly as it was.
