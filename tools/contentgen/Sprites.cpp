@@ -15,6 +15,9 @@
 //   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
 //   new_badge.png      a red dot with a white "!" (own colours)
 //   ray.png            soft rays around a glow, behind a cell's picture
+//   none.png           the "nothing" pictogram of an item panel's None entry: a ring with a slash
+//   swatch.png         a colour swatch: a white disc shaded towards its lower edge, with a rim
+//                      (tinted with the swatch's colour)
 // Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
 // carries the shape, with one pixel of antialiasing.
 #include <png.h>  // libpng: the writer
@@ -53,28 +56,18 @@ void Over(Rgba& dst, Rgba src) {
 using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
 
 bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<png_byte> pixels(static_cast<size_t>(size) * size * 4);
+  std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
   for (int row = 0; row < size; ++row)
     for (int col = 0; col < size; ++col) {
       float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
       Rgba c = shade(x, y);
-      png_byte* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
+      unsigned char* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
+      p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
+      p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
+      p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
+      p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
     }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), size * 4, nullptr)) {
-    if (error) *error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
+  return WritePngFile(path, size, size, 4, pixels, error);
 }
 
 const Rgba kRim{0.12f, 0.12f, 0.16f, 1};
@@ -299,7 +292,40 @@ Rgba Ray(float x, float y) {
   return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
 }
 
+Rgba NoneSign(float x, float y) {
+  const float ring = std::fabs(std::hypot(x, y) - 40) - 7;
+  const float slash = Seg(x, y, -28, -28, 28, 28) - 7;
+  return Pictogram(std::min(ring, slash));
+}
+
+Rgba Swatch(float x, float y) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Rgba rim = kRim;
+  rim.a = 0.35f * Cover(r - 58);
+  Over(c, rim);
+  // Lighter towards the top left, a little darker towards the bottom: the tint keeps its tone.
+  const float shade = std::clamp(1.0f - 0.12f * Clamp01((-y + 0.4f * x) / 56.0f), 0.0f, 1.0f);
+  Over(c, {shade, shade, shade, Cover(r - 55)});
+  return c;
+}
+
 }  // namespace
+
+bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
+                  std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr)) {
+    if (error) *error = "cannot write " + path + ": " + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
 
 int WriteSprites(const std::string& dir, std::string* error) {
   struct Entry {
@@ -312,7 +338,8 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
                            {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
-                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray}};
+                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"none.png", 128, NoneSign},
+                           {"swatch.png", 128, Swatch}};
   int written = 0;
   for (const Entry& e : entries) {
     if (!WritePng(dir + "/" + e.file, e.size, e.shade, error)) return -1;
