@@ -8,12 +8,14 @@
 #include "engine/scene/SceneManager.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/remote/DeveloperOptions.h"
+#include "game/screens/Chat.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<AutoplayBot> bot;
   engine::GameHooks hooks;
   hooks.start = [&bot](engine::AppContext& ctx) {
     RegisterDeveloperOptions();
+    Chat::SetRunSeed(ctx.commandLine.seed.value_or(0));
     if (ctx.commandLine.autoplay) {
       AutoplayBot::Options options;
       options.levels = *ctx.commandLine.autoplay;

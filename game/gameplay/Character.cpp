@@ -39,6 +39,7 @@
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
 #include "game/services/CustomAds.h"
 #include "game/services/HapticManager.h"
+#include "game/screens/Chat.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -129,7 +130,7 @@ void Character::Start() {
   if (engine::GameObject* iron = _iron.get()) _ironFX = iron->GetComponentInChildren<engine::ParticleSystem>(true);
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
-  // WAITS FOR Chat: the chat is found here.
+  _chat = engine::FindObjectOfType<Chat>();
   // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
   // WAITS FOR CustomGameView: its level titles (_levelTitle, _levelTitleKeyword) are written here.
 }
@@ -205,13 +206,14 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // WAITS FOR Chat: not on the very first level, the chat is shown here.
+      // On the very first level the chat waits for the first objective.
+      if (CustomGameManager* game = Game(); !game || game->CurrentLevel() != 0) SetChatVisible(true);
       // WAITS FOR CustomGameView: on the very first level, its first-adjust onboarding is shown instead.
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
       // WAITS FOR CustomGameView: the HUD's resize onboarding is turned on here.
-      // WAITS FOR Chat: the chat is hidden here.
+      SetChatVisible(false);
       HandleNextResize();
       break;
     case GameplayAction::Smooth:
@@ -220,11 +222,11 @@ void Character::HandleNextGameplay() {
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
       // WAITS FOR CustomGameView: the HUD's smooth onboarding is turned on here.
-      // WAITS FOR Chat: the chat is shown here.
+      SetChatVisible(true);
       HandleNextSmooth();
       break;
     case GameplayAction::Accessory: {
-      // WAITS FOR Chat: the chat is hidden here.
+      SetChatVisible(false);
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
       // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
@@ -352,7 +354,7 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
   StartRoutine(LerpRedSkin());
   FireOnAvatarAndRig(AnimatorNames::kAngry);
   FireOnHead(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
 }
 
 engine::Routine Character::LerpRedSkin() {
@@ -386,7 +388,7 @@ engine::Routine Character::LerpRedSkin() {
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
   if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
-    // WAITS FOR Chat: the chat is shown here.
+    SetChatVisible(true);
     // WAITS FOR CustomGameView: the first-adjust onboarding is closed here.
     _isFirstPassed = true;
   }
@@ -400,7 +402,7 @@ engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // WAITS FOR Chat: the chat's mood turns Positive here.
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = false;
 }
@@ -415,7 +417,7 @@ engine::Routine Character::ObjectivesDoneSequence() {
     HandleNextAdjust();
     co_return;
   }
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
     // WAITS FOR CustomGameView: its final celebration shows during these 3 s.
@@ -431,7 +433,7 @@ void Character::ForceAdjustModification() {
 void Character::ForceWrongAdjustModification() {
   if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ForceWrongModification();
   FireOnAvatarAndRig(AnimatorNames::kAngry);
-  // WAITS FOR Chat: the chat's mood turns Negative here.
+  SetChatMood(ChatMessage::MessageType::Negative);
   _updating = false;
   _waiting = false;
   StartRoutine(ObjectivesDoneSequence());
@@ -572,6 +574,14 @@ void Character::FireOnAvatarAndRig(const char* trigger) {
 
 void Character::FireOnHead(const char* trigger) { Fire(headAnimator(), trigger); }
 
+void Character::SetChatVisible(bool visible) {
+  if (Chat* chat = _chat.get()) chat->SetVisivility(visible);
+}
+
+void Character::SetChatMood(ChatMessage::MessageType type) {
+  if (Chat* chat = _chat.get()) chat->SetMessageType(type);
+}
+
 void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
   if (Animator* a = startAvatarAnimator()) a->CrossFadeInFixedTime(state, seconds);
   if (Animator* rig = _clothAnimator.get()) rig->CrossFadeInFixedTime(state, seconds);
@@ -580,7 +590,7 @@ void Character::CrossFadeAvatarAndRig(const std::string& state, float seconds) {
 // ---------------------------------------------------------------- [ending]
 
 void Character::LaunchEnding() {
-  // WAITS FOR Chat: the chat is hidden here.
+  SetChatVisible(false);
   _waiting = true;
   Invoke("DoLaunchEnding", 0.5f);
 }

@@ -21,6 +21,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
 #include "game/items/AccessoryWearing.h"
+#include "game/screens/ChatMessage.h"  // the chat's MessageType
 
 namespace engine {
 class Animator;
@@ -31,6 +32,7 @@ class Transform;
 struct Ray;
 }  // namespace engine
 class AccessoryScriptable;
+class Chat;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
@@ -187,6 +189,9 @@ class Character : public engine::Component {
   void CrossFadeAvatarAndRig(const std::string& state, float seconds);
   void SetAllHeadShapes(float weight);
   void StopHeadAnimations();
+  // The chat's visibility and mood, when the level has a chat.
+  void SetChatVisible(bool visible);
+  void SetChatMood(ChatMessage::MessageType type);
 
   engine::Routine PlayIntroCutscene();
   engine::Routine LerpRedSkin();
@@ -214,6 +219,7 @@ class Character : public engine::Component {
   ItemSelectionData _selectedItem;
   int _cheatIndex = 0;
   engine::Ref<CharacterAvatar> _avatar;
+  engine::Ref<Chat> _chat;  // found in the scene at start
   // The cloth components under the character, in hierarchy order, gathered on each enabling.
   std::vector<engine::Ref<CharacterClothSmooth>> _clothesToSmooth;
   std::vector<engine::Ref<CharacterClothResize>> _clothesToResize;

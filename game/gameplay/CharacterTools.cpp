@@ -204,7 +204,7 @@ engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(position + Vector3::up() * 0.1f);
   FireOnAvatarAndRig(AnimatorNames::kHappy);
   FireOnHead(AnimatorNames::kHappy);
-  // WAITS FOR Chat: the chat's mood turns Positive here.
+  SetChatMood(ChatMessage::MessageType::Positive);
   _updating = false;
   _waiting = true;
   EndSmoothModification();
@@ -216,7 +216,7 @@ engine::Routine Character::SmoothDoneSequence(Vector3 position) {
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToSmooth.size())) {
     if (engine::GameObject* iron = _iron.get()) iron->SetActive(false);
-    // WAITS FOR Chat: the chat is hidden here.
+    SetChatVisible(false);
     HandleNextGameplay();
   } else {
     HandleNextSmooth();

@@ -14,7 +14,6 @@
 
 namespace atelier::test {
 
-std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 ProgramResult RunAtelier(const std::vector<std::string>& args) {
   ProgramResult result;
@@ -65,6 +64,10 @@ int StoredInt(const std::string& db, const std::string& key) {
   sqlite3_close(h);
   return value;
 }
+
+std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
+
+bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 TempDir::TempDir() : path(MakeTempDir("atelier-program")) {}
 TempDir::~TempDir() { RemoveTree(path); }

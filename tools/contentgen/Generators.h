@@ -24,6 +24,8 @@ Files MakeTools();        // hand_left, hand_right, pin, iron
 
 // Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);
+// Writes the chat's emojis and the face bubble's frame (PNG) into `dir`; the number written, or -1.
+int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
@@ -32,10 +34,6 @@ int WriteItemIcons(const std::string& dir, const Files& accessories, std::string
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 
 // Shared helpers of the families.
-// Writes 8-bit pixels, rows from the top, `channels` per pixel (3: RGB, 4: RGBA), as a PNG file;
-// false with `error` set when it cannot.
-bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
-                  std::string* error);
 // Skin weights of every vertex from the body's nearest primitive.
 void SkinToBody(Soup& s);
 // A uv chart by cylindrical projection about the axis a→b (u around, v along), placed in `rect`

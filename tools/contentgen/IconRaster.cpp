@@ -1,7 +1,7 @@
 // The item pictures' rasteriser (IconRaster.h).
 #include "tools/contentgen/IconRaster.h"
 
-#include "tools/contentgen/Generators.h"  // Required for: WritePngFile
+#include "tools/contentgen/Raster.h"  // Required for: WritePngFile
 
 #include <algorithm>
 #include <array>

@@ -13,6 +13,7 @@
 
 #include "tools/contentgen/Generators.h"
 #include "tools/contentgen/IconRaster.h"
+#include "tools/contentgen/Raster.h"  // Required for: WritePngFile
 
 namespace contentgen {
 

@@ -20,55 +20,15 @@
 //                      (tinted with the swatch's colour)
 // Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
 // carries the shape, with one pixel of antialiasing.
-#include <png.h>  // libpng: the writer
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <functional>
 
 #include "tools/contentgen/Generators.h"
+#include "tools/contentgen/Raster.h"
 
 namespace contentgen {
 
 namespace {
-
-struct Rgba {
-  float r = 1, g = 1, b = 1, a = 0;
-};
-
-// Coverage of a signed distance (pixels, negative inside) with a one-pixel edge.
-float Cover(float d) { return Clamp01(0.5f - d); }
-
-// "over" compositing of a colour with coverage onto dst.
-void Over(Rgba& dst, Rgba src) {
-  float a = src.a + dst.a * (1 - src.a);
-  if (a <= 0) {
-    dst = {1, 1, 1, 0};
-    return;
-  }
-  dst.r = (src.r * src.a + dst.r * dst.a * (1 - src.a)) / a;
-  dst.g = (src.g * src.a + dst.g * dst.a * (1 - src.a)) / a;
-  dst.b = (src.b * src.a + dst.b * dst.a * (1 - src.a)) / a;
-  dst.a = a;
-}
-
-using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
-
-bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      unsigned char* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
-    }
-  return WritePngFile(path, size, size, 4, pixels, error);
-}
 
 const Rgba kRim{0.12f, 0.12f, 0.16f, 1};
 
@@ -82,13 +42,6 @@ Rgba Ring(float x, float y) {
   Over(c, rim);
   Over(c, {1, 1, 1, Cover(std::fabs(r - 52) - 8)});
   return c;
-}
-
-// Distance to segment ab in 2D.
-float Seg(float x, float y, float ax, float ay, float bx, float by) {
-  float px = x - ax, py = y - ay, ex = bx - ax, ey = by - ay;
-  float t = Clamp01((px * ex + py * ey) / (ex * ex + ey * ey));
-  return std::hypot(px - ex * t, py - ey * t);
 }
 
 Rgba Hint(float x, float y) {
@@ -180,26 +133,6 @@ Rgba Crumple(float x, float y) {
   }
   float v = std::clamp(0.92f + shade, 0.55f, 1.0f);
   return {v, v, v, 1};
-}
-
-// A rounded rectangle's distance (negative inside), centred, half sizes hx, hy, corner radius r.
-float RoundRect(float x, float y, float hx, float hy, float r) {
-  float qx = std::fabs(x) - hx + r, qy = std::fabs(y) - hy + r;
-  return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
-}
-
-Rgba Mix(Rgba a, Rgba b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
-
-// A five-pointed star's distance (negative inside) of outer radius r.
-float Star(float x, float y, float r) {
-  const float a = std::atan2(x, y);
-  const float sector = 2 * kPi / 5;
-  const float m = std::fmod(a + kPi + sector * 0.5f, sector) - sector * 0.5f;  // angle within a point
-  const float d = std::hypot(x, y);
-  const float inner = r * 0.45f;
-  // Between a point (at m = 0) and the notch (at m = sector / 2) the radius falls linearly.
-  const float edge = Lerp(r, inner, std::fabs(m) / (sector * 0.5f));
-  return (d - edge) * 0.8f;
 }
 
 Rgba CoinFace(float x, float y, float radius) {
@@ -312,40 +245,15 @@ Rgba Swatch(float x, float y) {
 
 }  // namespace
 
-bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
-                  std::string* error) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr)) {
-    if (error) *error = "cannot write " + path + ": " + image.message;
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
-
 int WriteSprites(const std::string& dir, std::string* error) {
-  struct Entry {
-    const char* file;
-    int size;
-    Rgba (*shade)(float, float);
-  };
-  const Entry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
+  const PngEntry entries[] = {{"anchor_ring.png", 128, Ring},   {"anchor_hint.png", 128, Hint}, {"anchor_target.png", 128, TargetMarker},
                            {"steam.png", 64, Steam},         {"sparkle.png", 64, Sparkle},   {"size_gauge.png", 128, Gauge},
                            {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
                            {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
                            {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"none.png", 128, NoneSign},
                            {"swatch.png", 128, Swatch}};
-  int written = 0;
-  for (const Entry& e : entries) {
-    if (!WritePng(dir + "/" + e.file, e.size, e.shade, error)) return -1;
-    ++written;
-  }
-  return written;
+  return WritePngs(dir, entries, error);
 }
 
 }  // namespace contentgen

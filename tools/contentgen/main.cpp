@@ -1,8 +1,8 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
 //   contentgen --out DIR [--sprites DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
-// the objective vertices of garments. --sprites also writes the world and interface sprites (PNG)
-// there, the shop's item pictures and the pattern pictures under its items/ folder, and the
+// the objective vertices of garments. --sprites also writes the world, interface and chat sprites
+// (PNG) there, the shop's item pictures and the pattern pictures under its items/ folder, and the
 // garments' pattern textures under its patterns/ folder. Exit 0 on success, 1 when a file cannot
 // be written, 2 on bad arguments.
 #include <chrono>
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
       std::string error;
-      if (ec || contentgen::WriteSprites(sprites, &error) < 0) {
+      if (ec || contentgen::WriteSprites(sprites, &error) < 0 || contentgen::WriteChatSprites(sprites, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

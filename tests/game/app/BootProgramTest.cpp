@@ -27,8 +27,6 @@ void StoreInt(const std::string& db, const std::string& key, int value) {
   sqlite3_close(h);
 }
 
-bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
-
 }  // namespace
 
 TEST(BootProgram, TheGameContentIsValid) {

@@ -12,6 +12,7 @@
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "tests/game/bot/BotStage.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {

@@ -8,12 +8,6 @@
 
 using namespace atelier::test;
 
-namespace {
-
-bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
-
-}  // namespace
-
 // A fresh player: the bot taps play, drags every anchor of the first level onto its target and
 // stops at the accessory step, the furthest the game goes for now.
 TEST(AutoplayProgram, PlaysTheFirstLevelUpToTheAccessoryStep) {

@@ -13,6 +13,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::GameContentDir;
 using atelier::test::TestWorld;
 using engine::Mesh;
 using engine::Vector3;

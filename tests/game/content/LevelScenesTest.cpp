@@ -46,6 +46,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::GameContentDir;
 using atelier::test::TestWorld;
 using engine::GameObject;
 using engine::SkinnedMeshRenderer;

@@ -16,6 +16,13 @@ using engine::Mesh;
 using engine::SkinnedMeshRenderer;
 using engine::Vector3;
 
+Material* NewMaterial(const std::string& name, engine::Color color) {
+  auto m = std::make_unique<Material>();
+  m->SetName(name);
+  m->SetColor("_Color", color);
+  return engine::RuntimeAssets::Keep(std::move(m));
+}
+
 namespace {
 
 constexpr const char* kFigureController = R"({"type": "AnimatorController",
@@ -40,13 +47,6 @@ constexpr const char* kDrapeController = R"({"type": "AnimatorController",
     {"name": "Open", "transitions": [{"to": "Closed", "duration": 0, "conditions": [{"parameter": "close"}]}]},
     {"name": "Closed", "transitions": [{"to": "Opened", "duration": 0, "conditions": [{"parameter": "open"}]}]},
     {"name": "Opened"}]}]})";
-
-Material* NewMaterial(const std::string& name, engine::Color color) {
-  auto m = std::make_unique<Material>();
-  m->SetName(name);
-  m->SetColor("_Color", color);
-  return engine::RuntimeAssets::Keep(std::move(m));
-}
 
 // A strip of quads: `triangles` triangles over triangles + 2 vertices, with `shapes` blend shapes.
 Mesh* NewMesh(const std::string& name, int triangles, int shapes) {

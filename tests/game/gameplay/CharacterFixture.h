@@ -23,6 +23,9 @@
 
 namespace atelier::test {
 
+// A material named `name` with the colour as its "_Color", owned with the active scene.
+engine::Material* NewMaterial(const std::string& name, engine::Color color);
+
 struct CharacterSceneOptions {
   float frameTime = 1.0f / 60.0f;
   int level = 0;

@@ -1,7 +1,9 @@
 // The first level's adjust step from the game's content, played through the finger: a release
-// short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect".
+// short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect"; the
+// chat, beside the character, waits for that first "Perfect" and greets it with a positive burst.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/BotFinger.h"
@@ -22,6 +25,8 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/Chat.h"
+#include "game/screens/EmojiEmitter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -174,6 +179,39 @@ TEST(LevelAdjust, ShortOfTheTargetIsAlmostPastItTooFarAndOnItPerfect) {
   l.world.Seconds(0.5f);
   EXPECT_EQ(l.status->text(), "Perfect");
   EXPECT_FALSE(first->active()) << "done";
+}
+
+TEST(LevelAdjust, TheChatWaitsForTheFirstPerfectAndBurstsWithIt) {
+  FirstLevel l;
+  ASSERT_TRUE(l.loaded) << l.world.log().Dump();
+  Chat* chat = engine::FindObjectOfType<Chat>();
+  ASSERT_NE(chat, nullptr);
+  CharacterClothAdjustObjective* first = StartFirstGarment(l);
+  ASSERT_NE(first, nullptr);
+  // On the very first level the chat stays hidden while the player tries; a miss past the target
+  // sets its mood all the same.
+  ASSERT_TRUE(l.Drag(first, [&] { return first->currentBlend() > 175; }));
+  l.world.Frame();
+  ASSERT_EQ(l.status->text(), "Too Far");
+  EXPECT_FALSE(chat->active());
+  EXPECT_EQ(chat->messageType(), ChatMessage::MessageType::Negative);
+  EXPECT_TRUE(chat->messages().empty());
+
+  ASSERT_TRUE(l.Drag(first, [&] { return first->isPerfect(); }, true));
+  l.world.Seconds(0.3f);
+  ASSERT_EQ(l.status->text(), "Perfect");
+  EXPECT_TRUE(chat->active());
+  EXPECT_EQ(chat->messageType(), ChatMessage::MessageType::Positive);
+  EXPECT_TRUE(chat->_emojiPositiveEmitter->bursting());
+  // The burst: comments from the positive list, quicker than the neutral stream.
+  const size_t before = chat->messages().size();
+  l.world.Seconds(1.0f);
+  EXPECT_GE(chat->messages().size(), before + 2);
+  const std::vector<std::string>& positives = chat->positives;
+  const std::string newest = chat->messages().back()->_text->text();
+  EXPECT_NE(std::find(positives.begin(), positives.end(), newest), positives.end()) << newest;
+  EXPECT_FLOAT_EQ(chat->alpha(), 1.0f);
+  EXPECT_FALSE(l.world.log().Has(engine::LogLevel::Error, "Chat")) << l.world.log().Dump();
 }
 
 }  // namespace atelier::test
