@@ -1,10 +1,11 @@
-// The garments' patterns of the item panel. Each pattern is a tileable fabric texture,
-// sprites/patterns/<pattern>.png (256² opaque grey: white cloth with a darker print, which the toon
-// material multiplies by the garment's colour), and each pattern offered for a garment gets its
-// picture, sprites/items/<label>.png: the garment's own mesh drawn by the pictures' rasteriser with
-// the print laid out along its uv as the material tiles it, in a sample colour. The table is also
-// written as sprites/items/patterns.txt ("label mesh pattern scaleU scaleV #colour" per line) so
-// the content tests can check that the pattern materials tile the prints the pictures show.
+// The garments' patterns of the item panel. Each print offered for a garment has its fabric
+// texture, sprites/patterns/<garment>_<print>.png (512² opaque grey: white cloth with a darker
+// print, which the toon material multiplies by the garment's colour), laid out over the garment's
+// whole uv square with the print repeated tilesU × tilesV times (the engine's pictures do not
+// repeat by themselves), and its picture, sprites/items/<label>.png: the garment's own mesh drawn
+// by the pictures' rasteriser with that texture's print along its uv, in a sample colour. A plain
+// offer keeps the garment's own material (no texture, "-" in the table). The table is also written
+// as sprites/items/patterns.txt ("label mesh print texture tilesU tilesV #colour" per line).
 //
 // Sections: [prints] [table] [files]
 #include <cmath>
@@ -62,30 +63,38 @@ const Pattern kPatterns[] = {{"plain", Plain},     {"stripes", Stripes}, {"dots"
                              {"checks", Checks},   {"flowers", Flowers}, {"zigzag", Zigzag}};
 
 constexpr float kInk = 0.42f;  // how much darker the print is than the cloth
-constexpr int kTexture = 256;
-constexpr int kAntialias = 4;  // samples per texel along each axis
+constexpr int kTexture = 512;
+constexpr int kAntialias = 3;  // samples per texel along each axis
 
-// The cloth's brightness at a point of the tile, averaged over a texel of the texture.
-float Tone(Print print, float u, float v) {
+// The cloth's brightness at a point (u, v) of the garment's uv square, the print repeated
+// tilesU × tilesV times, averaged over a texel of the texture centred on the point.
+float Tone(Print print, float u, float v, float tilesU, float tilesV) {
   const float step = 1.0f / (kTexture * kAntialias);
   float ink = 0;
   for (int j = 0; j < kAntialias; ++j)
-    for (int i = 0; i < kAntialias; ++i) ink += print(Frac(u + (i + 0.5f) * step), Frac(v + (j + 0.5f) * step));
+    for (int i = 0; i < kAntialias; ++i)
+      ink += print(Frac((u + (i + 0.5f) * step - 0.5f / kTexture) * tilesU), Frac((v + (j + 0.5f) * step - 0.5f / kTexture) * tilesV));
   return 1.0f - kInk * ink / (kAntialias * kAntialias);
 }
 
 // ---------------------------------------------------------------- [table]
 
 // A pattern offered for a garment: its item label, the garment's mesh, the print, how often the
-// material repeats it along u and v (the material assets of content/materials/patterns use the
-// same scales), and the sample colour of its picture.
+// texture repeats it over the garment's uv square along u and v, and the sample colour of its
+// picture.
 struct Offer {
   const char* label;
   const char* mesh;
   const char* pattern;
-  float scaleU, scaleV;
+  float tilesU, tilesV;
   unsigned colour;
 };
+
+// "shirt_stripes" for the stripes of shirt.glb; "-" for a plain offer.
+std::string TextureName(const Offer& offer) {
+  const std::string mesh = offer.mesh;
+  return std::string(offer.pattern) == "plain" ? "-" : mesh.substr(0, mesh.find('.')) + "_" + offer.pattern;
+}
 
 constexpr unsigned kTopSample = 0xF2B8C6, kSkirtSample = 0x8CA6D9;
 
@@ -105,12 +114,12 @@ const Pattern* Find(const std::string& name) {
 
 // ---------------------------------------------------------------- [files]
 
-bool WriteTexture(const std::string& path, Print print, std::string* error) {
+bool WriteTexture(const std::string& path, Print print, float tilesU, float tilesV, std::string* error) {
   std::vector<unsigned char> pixels(static_cast<size_t>(kTexture) * kTexture * 3);
   for (int row = 0; row < kTexture; ++row)
     for (int col = 0; col < kTexture; ++col) {
       // Row 0 of the file is the top of the picture: v runs upwards.
-      const float tone = Tone(print, static_cast<float>(col) / kTexture, 1.0f - static_cast<float>(row + 1) / kTexture);
+      const float tone = Tone(print, (col + 0.5f) / kTexture, 1.0f - (row + 0.5f) / kTexture, tilesU, tilesV);
       const auto byte = static_cast<unsigned char>(std::lround(Clamp01(tone) * 255));
       unsigned char* p = &pixels[(static_cast<size_t>(row) * kTexture + col) * 3];
       p[0] = p[1] = p[2] = byte;
@@ -121,16 +130,12 @@ bool WriteTexture(const std::string& path, Print print, std::string* error) {
 }  // namespace
 
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error) {
-  int written = 0;
-  for (const Pattern& p : kPatterns) {
-    if (!WriteTexture(spritesDir + "/patterns/" + p.name + ".png", p.print, error)) return -1;
-    ++written;
-  }
   std::ofstream table(spritesDir + "/items/patterns.txt", std::ios::binary);
   if (!table) {
     if (error) *error = "cannot write " + spritesDir + "/items/patterns.txt";
     return -1;
   }
+  int written = 0;
   for (const Offer& offer : kOffers) {
     const MeshData* mesh = nullptr;
     for (const auto& [file, data] : garments)
@@ -140,20 +145,26 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
       if (error) *error = std::string("no garment ") + offer.mesh + " or pattern " + offer.pattern + " for " + offer.label;
       return -1;
     }
+    const std::string texture = TextureName(offer);
+    if (texture != "-") {
+      if (!WriteTexture(spritesDir + "/patterns/" + texture + ".png", pattern->print, offer.tilesU, offer.tilesV, error))
+        return -1;
+      ++written;
+    }
     const icons::Rgb sample = icons::Hex(offer.colour);
     std::vector<icons::Pixel> buffer = icons::NewBuffer();
     icons::Rasterise(
         *mesh, {0, 4},
         [&](size_t, Vec2 uv) {
-          const float tone = Tone(pattern->print, Frac(uv.x * offer.scaleU), Frac(uv.y * offer.scaleV));
+          const float tone = Tone(pattern->print, Frac(uv.x), Frac(uv.y), offer.tilesU, offer.tilesV);
           return icons::Rgb{sample.r * tone, sample.g * tone, sample.b * tone};
         },
         [](size_t) { return false; }, buffer);
     if (!icons::WriteIcon(spritesDir + "/items/" + offer.label + ".png", buffer, error)) return -1;
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06X", offer.colour & 0xFFFFFF);
-    table << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << offer.scaleU << ' ' << offer.scaleV << ' '
-          << colour << '\n';
+    table << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << texture << ' ' << offer.tilesU << ' '
+          << offer.tilesV << ' ' << colour << '\n';
     ++written;
   }
   return written;

@@ -360,8 +360,8 @@ TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
 }
 
 // The item panel's patterns: each line of items/patterns.txt has its picture (the garment drawn in
-// the sample colour, the print visible on it) and its print's texture (opaque grey: white cloth and
-// a darker print; "plain" is white all over), the same bytes on every run.
+// the sample colour, the print visible on it) and, but for a plain offer, its texture (opaque grey:
+// white cloth and a darker print over the garment's whole uv square), the same bytes on every run.
 TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture) {
   atelier::test::TestWorld world;
   const std::string sprites = kMeshes + "/../sprites";
@@ -374,37 +374,44 @@ TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture)
     EXPECT_NE(t, nullptr) << path << ": " << error;
     return t;
   };
-  std::string label, mesh, pattern, colour;
-  float scaleU = 0, scaleV = 0;
+  std::string label, mesh, pattern, texture, colour;
+  float tilesU = 0, tilesV = 0;
   std::set<std::string> meshes, patterns;
-  while (table >> label >> mesh >> pattern >> scaleU >> scaleV >> colour) {
+  while (table >> label >> mesh >> pattern >> texture >> tilesU >> tilesV >> colour) {
     SCOPED_TRACE(label);
     meshes.insert(mesh);
     patterns.insert(pattern);
-    EXPECT_GT(scaleU, 0.0f);
-    EXPECT_GT(scaleV, 0.0f);
-    for (const std::string& file : {"/items/" + label + ".png", "/patterns/" + pattern + ".png"})
+    EXPECT_GE(tilesU, 1.0f);
+    EXPECT_GE(tilesV, 1.0f);
+    const bool plain = pattern == "plain";
+    EXPECT_EQ(texture == "-", plain);
+    std::vector<std::string> files{"/items/" + label + ".png"};
+    if (!plain) files.push_back("/patterns/" + texture + ".png");
+    for (const std::string& file : files)
       EXPECT_EQ(atelier::test::ReadFile(sprites + file), atelier::test::ReadFile(dir + "/sprites" + file)) << file;
 
-    std::unique_ptr<engine::Texture> print = load(sprites + "/patterns/" + pattern + ".png");
-    ASSERT_NE(print, nullptr);
-    ASSERT_EQ(print->width(), 256);
-    ASSERT_EQ(print->height(), 256);
-    int cloth = 0, ink = 0;
-    for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) {
-        const engine::Color c = print->GetPixel(x, y);
-        ASSERT_EQ(c.a, 1.0f);
-        ASSERT_EQ(c.r, c.g);
-        ASSERT_EQ(c.g, c.b);
-        cloth += c.r > 0.97f;
-        ink += c.r < 0.75f;
-      }
-    if (pattern == "plain") {
-      EXPECT_EQ(cloth, 256 * 256);
-    } else {
-      EXPECT_GT(cloth, 256 * 256 / 5) << "too little cloth";
-      EXPECT_GT(ink, 256 * 256 / 10) << "too little print";
+    if (!plain) {
+      std::unique_ptr<engine::Texture> print = load(sprites + "/patterns/" + texture + ".png");
+      ASSERT_NE(print, nullptr);
+      ASSERT_EQ(print->width(), 512);
+      ASSERT_EQ(print->height(), 512);
+      int cloth = 0, ink = 0;
+      for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+          const engine::Color c = print->GetPixel(x, y);
+          ASSERT_EQ(c.a, 1.0f);
+          ASSERT_EQ(c.r, c.g);
+          ASSERT_EQ(c.g, c.b);
+          cloth += c.r > 0.97f;
+          ink += c.r < 0.75f;
+        }
+      EXPECT_GT(cloth, 512 * 512 / 5) << "too little cloth";
+      EXPECT_GT(ink, 512 * 512 / 10) << "too little print";
+      // The print repeats over the whole square: each quarter has as much of it, within a fifth.
+      int quarters[4] = {0, 0, 0, 0};
+      for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) quarters[(y / 256) * 2 + x / 256] += print->GetPixel(x, y).r < 0.75f;
+      for (int q : quarters) EXPECT_NEAR(q, ink / 4, ink / 20);
     }
 
     std::unique_ptr<engine::Texture> picture = load(sprites + "/items/" + label + ".png");
@@ -431,7 +438,7 @@ TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture)
       }
     EXPECT_GT(opaque, 256 * 256 / 8);
     EXPECT_GT(plainCloth, opaque / 20) << "the picture does not show " << colour;
-    if (pattern != "plain") {
+    if (!plain) {
       EXPECT_GT(printed, opaque / 50) << "the picture does not show the print";
     }
   }
