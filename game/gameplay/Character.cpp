@@ -37,6 +37,10 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/screens/Accessory.h"
+#include "game/screens/AccessoryColor.h"
+#include "game/screens/ItemGroupUI.h"
+#include "game/screens/ItemSelection.h"
 #include "game/services/CustomAds.h"
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
@@ -118,7 +122,13 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
-  // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
+  _subscriptions.push_back(Accessory::OnAccessorySelected.Subscribe(
+      [this](const AccessoryScriptable* a, const std::string& group, bool pre) { HandleAccessorySelected(a, group, pre); }));
+  _subscriptions.push_back(AccessoryColor::OnAccessoryColorSelected.Subscribe(
+      [this](const PaletteColorScriptable* color, bool pre) { HandleAccessoryColorSelected(color, pre); }));
+  _subscriptions.push_back(ItemGroupUI::OnItemGroupSelected.Subscribe(
+      [this](const ItemSelectionData& data, bool pre) { HandleGroupSelected(data, pre); }));
+  _subscriptions.push_back(ItemSelection::OnAllItemsValited.Subscribe([this] { HandleAllItemsValidated(); }));
   _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
   // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
@@ -229,7 +239,9 @@ void Character::HandleNextGameplay() {
       SetChatVisible(false);
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
-      // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
+      // WAITS FOR CustomGameView: SetupItems opens the panel here.
+      OpenItemPanel();
+      // WAITS FOR CustomGameView: its texture onboarding is turned on here.
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
       break;
     }
@@ -440,6 +452,13 @@ void Character::ForceWrongAdjustModification() {
 }
 
 // ---------------------------------------------------------------- [accessory step]
+
+void Character::OpenItemPanel() {
+  ItemSelection* panel = engine::FindObjectOfType<ItemSelection>(true);
+  if (!panel) return;
+  panel->gameObject()->SetActive(true);
+  panel->Setup(_items);
+}
 
 void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
   _selectedItem = data;

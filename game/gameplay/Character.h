@@ -119,6 +119,9 @@ class Character : public engine::Component {
   int actionIndex() const { return _actionIndex; }
 
   // ---- accessory step
+  // The scene's item panel (inactive ones included) switched on and set up with _items; nothing
+  // when the scene has none. Stands in for the HUD's SetupItems until the HUD opens the panel.
+  void OpenItemPanel();
   void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
   void HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection);
   // Puts a picked accessory (or pattern) of the group on the model.

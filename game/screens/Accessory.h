@@ -45,6 +45,7 @@ class Accessory : public ItemCell {
   AccessoryScriptable* accessory() const { return _selectedAccessory.get(); }
   const std::string& groupName() const { return _selectedGroupName; }
   const ItemObject* item() const override;
+  std::string shownName() const override { return _selectedAccessory ? _selectedAccessory->name() : std::string(); }
 
   // Designer fields.
   std::vector<engine::Ref<engine::Image>> _icons;

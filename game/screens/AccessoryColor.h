@@ -44,6 +44,7 @@ class AccessoryColor : public ItemCell {
 
   PaletteColorScriptable* color() const { return _selectedColor.get(); }
   const ItemObject* item() const override;
+  std::string shownName() const override { return _selectedColor ? _selectedColor->name() : std::string(); }
   engine::Color mainColor() const;
   bool unlocked() const { return _unlocked; }
   // Given by preselection while showing the colour it shows now.

@@ -34,6 +34,9 @@ class ItemCell : public engine::Component {
   bool shown() const;
   // Bought: no badge, the "unlocked" trigger, and selected as by a tap.
   void DoBuyItem();
+  // The shop item of what the cell shows (null: free), and the asset name of what it shows.
+  virtual const ItemObject* item() const = 0;
+  virtual std::string shownName() const = 0;
   // Coins that cover the price buy the item through the game manager (then DoBuyItem); otherwise
   // the item waits for the in-game accessory video.
   void BuyWithCoin();
@@ -66,8 +69,6 @@ class ItemCell : public engine::Component {
 
   // A tap (false) or the panel's preselection (true).
   virtual void Select(bool fromPreselection) = 0;
-  // The shop item of what the cell shows (null: free).
-  virtual const ItemObject* item() const = 0;
   // What follows "Accessory:Buying…:" in the design events of a purchase.
   virtual std::string EventName(const ItemObject& item) const = 0;
   // Makes what the cell shows the one pending for a video (forgetting the other kind's) and asks
