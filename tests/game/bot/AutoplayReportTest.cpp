@@ -17,7 +17,7 @@ AutoplayReport Sample() {
   r.level = 0;
   r.scene = "Tutorial 1";
   r.state = "GAME";
-  r.steps = {{"Adjust", {"Perfect", "Almost", "Perfect"}}, {"Accessory", {}}};
+  r.steps = {{"Adjust", {"Perfect", "Almost", "Perfect"}, {}}, {"Accessory", {}, {}}};
   r.currency = 200;
   r.gameTime = 21.5;
   return r;
