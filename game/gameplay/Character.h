@@ -39,6 +39,7 @@ class CharacterClothColor;
 class CharacterClothResize;
 class CharacterClothSmooth;
 class CustomGameManager;
+class CustomGameView;
 class MeshDataScriptable;
 class ModificationStatus;
 class PaletteColorScriptable;
@@ -59,6 +60,10 @@ class Character : public engine::Component {
   static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second
   static constexpr int kEndPoseHeadBlendShape = 9;
   static constexpr int kCheatCurrency = 99999;
+  // Panels of the HUD's first-adjust hint: grab the spot (at the start and after a wrong drop),
+  // drag it (while the first objective is dragged).
+  static constexpr int kFirstAdjustGrabPanel = 0;
+  static constexpr int kFirstAdjustDragPanel = 1;
 
   // ---- notifications
   engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
@@ -119,9 +124,6 @@ class Character : public engine::Component {
   int actionIndex() const { return _actionIndex; }
 
   // ---- accessory step
-  // The scene's item panel (inactive ones included) switched on and set up with _items; nothing
-  // when the scene has none. Stands in for the HUD's SetupItems until the HUD opens the panel.
-  void OpenItemPanel();
   void HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection);
   void HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection);
   // Puts a picked accessory (or pattern) of the group on the model.
@@ -180,9 +182,12 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
+  engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
 
  private:
   static CustomGameManager* Game();
+  // CurrentLevel is 0: the very first level, with its onboarding.
+  static bool IsFirstLevel();
   int AdjustClothCount() const { return static_cast<int>(_clothesToAdjust.size()); }
   CharacterClothAdjust* CurrentAdjustCloth() const;
   void GatherClothes();

@@ -21,6 +21,7 @@ class GameObject;
 class VirtualCamera;
 }  // namespace engine
 class Character;
+class CustomGameView;
 class PlayerHands;
 
 // The step operations the finger drives: Character's own, unless something is put in between
@@ -168,6 +169,7 @@ class Player : public engine::Component {
   bool _rotationPerformed = false;
   bool _zoomPerformed = false;
   engine::Ref<PlayerHands> _hands;
+  engine::Ref<CustomGameView> _gameView;  // the HUD, found on creation
   engine::Ref<engine::VirtualCamera> _virtualCamera;  // on _gameCamera; kept, not used further
   PlayerInputTarget* _inputTarget = nullptr;
   bool _subscribed = false;
