@@ -241,6 +241,33 @@ TEST(AccessoryCell, ShortCoinsAskForTheVideoWhoseRewardUnlocksAndSelectsTheItem)
   AdMediation::SetPolicy(std::nullopt);
 }
 
+// An item sold for videos only (a cell with its video badge) asks for the video at a tap, whatever
+// the coins, and its reward unlocks and selects it; a cancelled one leaves it locked.
+TEST(AccessoryCell, AVideoItemIsTakenForItsVideoNotForCoins) {
+  for (const engine::AdsPolicy policy : {engine::AdsPolicy::Complete, engine::AdsPolicy::Skip}) {
+    const bool watched = policy == engine::AdsPolicy::Complete;
+    SCOPED_TRACE(watched ? "watched" : "skipped");
+    TestWorld w;
+    AdMediation::SetPolicy(policy);
+    CustomAds::AreAdsActive = true;
+    Shelf s(w, {{"Sun", 0, "RV"}}, {{"Sage", 0, "RV"}}, 1000);
+    LoadVideo(w);
+    s.p.TapCell("Sun");
+    EXPECT_EQ(Accessory::selectedAccessoryScriptable(), s.p.Record("Sun"));
+    WatchVideo(w);
+    EXPECT_EQ(s.Owned("Sun"), watched);
+    EXPECT_EQ(s.p.Selected(), Names{watched ? "Sun" : "Straw"});
+    s.p.TapTab(1);
+    LoadVideo(w);
+    s.p.TapSwatch("Sage");
+    WatchVideo(w);
+    EXPECT_EQ(s.Owned("Sage"), watched);
+    EXPECT_EQ(s.p.Selected(), (Names{"Plain", watched ? "Sage" : "White"}));
+    EXPECT_EQ(s.p.game->Currency(), 1000) << "no coins for a video item";
+    AdMediation::SetPolicy(std::nullopt);
+  }
+}
+
 TEST(AccessoryCell, ACancelledVideoLeavesThePanelUsableAndTheItemLocked) {
   TestWorld w;
   AdMediation::SetPolicy(engine::AdsPolicy::Skip);
