@@ -255,6 +255,8 @@ void Character::HandleNextGameplay() {
         hud->SetItemTextureOnboarding(true);
       }
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
+      // After an adjust step the camera is already on its way to the accessory view.
+      OnAccessoryStepStarted.Invoke(_gameplayIndex > 0 && _gameplays[_gameplayIndex - 1].action != GameplayAction::Adjust);
       break;
     }
     case GameplayAction::Cut:

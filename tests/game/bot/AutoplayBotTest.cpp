@@ -130,6 +130,35 @@ TEST(AutoplayBot, PlaysTheAccessoryStepAndTheCharacterWearsThePicks) {
   EXPECT_EQ(tabs, 6) << "top and skirt patterns and colours, shoes, hats, bags, jewellery";
 }
 
+// Game 1 irons last before its accessory step: the step brings the camera from the ironing
+// close-up to the accessory view, as the last adjusted garment does in the other levels.
+TEST(AutoplayBot, TheAccessoryStepAfterIroningFramesTheWholeCharacter) {
+  TestWorld world;
+  engine::ContentDir::SetCurrent(GameContentDir());
+  engine::Screen::SetSize(540, 960);
+  CustomGameManager::isGameOn = false;
+  CustomGameManager::isGameEnding = false;
+  ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/Game 1.scene.json")) << world.log().Dump();
+  auto* character = engine::FindObjectOfType<Character>();
+  auto* player = engine::FindObjectOfType<Player>();
+  ASSERT_NE(character, nullptr);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(character->_gameplays.size(), 4u);
+  ASSERT_EQ(character->_gameplays[2].action, GameplayAction::Smooth);
+  AutoplayBot bot(Quiet());
+  for (int i = 0; i < 60 * 60 && character->gameplayIndex() < 3; ++i) {
+    world.Frame();
+    bot.Tick();
+  }
+  ASSERT_EQ(character->gameplayIndex(), 3) << bot.report().ToJson();
+  engine::GameObject* camera = player->_gameCamera.get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_GT((camera->transform()->position() - player->accessoryCameraPosition()).magnitude(), 0.1f)
+      << "still on the ironing close-up";
+  world.Seconds(player->_cameraMoveDuration + 0.2f);
+  EXPECT_LT((camera->transform()->position() - player->accessoryCameraPosition()).magnitude(), 1e-3f);
+}
+
 // The first level's scene from the game's content, menu included. Before the bot's first drag a
 // player's earlier try left the first anchor halfway: the bot takes it on from there.
 TEST(AutoplayBot, TapsPlayAndTakesAnAnchorLeftHalfwayOnToItsTarget) {
