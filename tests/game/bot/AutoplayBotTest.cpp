@@ -34,6 +34,15 @@ void PlayFor(TestWorld& world, AutoplayBot& bot, float seconds) {
   }
 }
 
+// Loads a level of the game's content on a phone-sized screen, the game not started.
+bool LoadLevel(const std::string& scene) {
+  engine::ContentDir::SetCurrent(GameContentDir());
+  engine::Screen::SetSize(540, 960);
+  CustomGameManager::isGameOn = false;
+  CustomGameManager::isGameEnding = false;
+  return engine::SceneManager::LoadScene("scenes/" + scene + ".scene.json");
+}
+
 AutoplayBot::Options Quiet() {
   AutoplayBot::Options o;
   o.print = false;
@@ -64,11 +73,7 @@ bool Picked(const AutoplayStep& step, const std::string& group, const AccessoryS
 // under its group's node with its colours, the pattern's print on its garment, the swatch's tone.
 TEST(AutoplayBot, PlaysTheAccessoryStepAndTheCharacterWearsThePicks) {
   TestWorld world;
-  engine::ContentDir::SetCurrent(GameContentDir());
-  engine::Screen::SetSize(540, 960);
-  CustomGameManager::isGameOn = false;
-  CustomGameManager::isGameEnding = false;
-  ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/Game 1.scene.json")) << world.log().Dump();
+  ASSERT_TRUE(LoadLevel("Game 1")) << world.log().Dump();
   AutoplayBot bot(Quiet());
   PlayFor(world, bot, 60.0f);
   ASSERT_TRUE(bot.done());
@@ -134,11 +139,7 @@ TEST(AutoplayBot, PlaysTheAccessoryStepAndTheCharacterWearsThePicks) {
 // close-up to the accessory view, as the last adjusted garment does in the other levels.
 TEST(AutoplayBot, TheAccessoryStepAfterIroningFramesTheWholeCharacter) {
   TestWorld world;
-  engine::ContentDir::SetCurrent(GameContentDir());
-  engine::Screen::SetSize(540, 960);
-  CustomGameManager::isGameOn = false;
-  CustomGameManager::isGameEnding = false;
-  ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/Game 1.scene.json")) << world.log().Dump();
+  ASSERT_TRUE(LoadLevel("Game 1")) << world.log().Dump();
   auto* character = engine::FindObjectOfType<Character>();
   auto* player = engine::FindObjectOfType<Player>();
   ASSERT_NE(character, nullptr);
