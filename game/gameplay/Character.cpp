@@ -164,8 +164,8 @@ void Character::Update() {
 // ---------------------------------------------------------------- [intro and sequencer]
 
 void Character::StartReal() {
-  CharacterAvatar* a = avatar();
-  HandleAvatarSelected(a ? a->StoredIndex() : SettingsKeys::kAvatarIndex.Get());
+  CharacterAvatar* model = avatar();
+  HandleAvatarSelected(model ? model->StoredIndex() : SettingsKeys::kAvatarIndex.Get());
   HandleAvatarSelectionDone(false);
   if (MeshDataScriptable* data = _startMeshData.get()) {
     if (SkinnedMeshRenderer* body = mainRenderer(); body && body->sharedMesh())

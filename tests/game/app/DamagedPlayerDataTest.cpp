@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,13 +59,25 @@ struct Damage {
   bool keepsOtherValues;      // "AvatarIndex" = 1 still stored afterwards
 };
 
-// Runs the bot on the folder; checks that it played with `currency` and said what was wrong.
+// The coins a level was started with: those left at its end ("currency N" of the report line) and
+// those its accessory step spent ("(coins N)" for each pick bought).
+long long StartCoins(const std::string& output) {
+  std::smatch m;
+  if (!std::regex_search(output, m, std::regex(R"(autoplay: level 1 "Tutorial 1" ended in GAME after 2 steps, currency (-?\d+),)")))
+    return -1;
+  long long coins = std::stoll(m[1]);
+  const std::regex spent(R"(\(coins (\d+)\))");
+  for (std::sregex_iterator it(output.begin(), output.end(), spent), end; it != end; ++it) coins += std::stoll((*it)[1]);
+  return coins;
+}
+
+// Runs the bot on the folder; checks that it played the level starting with `currency` coins and
+// said what was wrong.
 void PlayAndCheck(const std::string& dir, const Damage& c) {
   SCOPED_TRACE(c.what);
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", dir});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps, currency " + std::to_string(c.currency) + ","))
-      << r.output;
+  EXPECT_EQ(StartCoins(r.output), c.currency) << r.output;
   if (c.says.empty()) {
     EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
   } else {
