@@ -127,8 +127,12 @@ void CustomGameManager::GiveExtraMoney() { SetCurrency(engine::Mathf::AddClamped
 
 void CustomGameManager::BuyItemWithCoin(const ItemObject* item) {
   if (!item) return;
-  SetCurrency(engine::Mathf::SubtractClamped(Currency(), item->price));
-  InventoryManager::UnlockItem(item);
+  // The coins and the item in one transaction: a crash in between neither takes the coins without
+  // the item nor gives the item for nothing.
+  engine::PlayerPrefs::Transaction([&] {
+    SetCurrency(engine::Mathf::SubtractClamped(Currency(), item->price));
+    InventoryManager::UnlockItem(item);
+  });
   engine::Analytics::Primary().Resource(engine::ResourceFlow::Sink, kCurrencyEventName,
                                         static_cast<float>(item->price), item->itemType, item->label);
 }

@@ -91,6 +91,26 @@ TEST_F(GameFlow, TheWelcomeGiftAndItsFlagAreCommittedTogether) {
   EXPECT_EQ(Prefs::GetInt("Currency"), 200);
 }
 
+TEST_F(GameFlow, APurchaseCommitsTheCoinsAndTheItemTogether) {
+  // A kill between two separate commits would take the coins and leave the item locked.
+  scenes.Load(1);
+  ItemObject hat;
+  hat.label = "Red Hat";
+  hat.price = 150;
+  world.store().SetWriteReport(true);
+  world.log().Clear();
+  scenes.game()->BuyItemWithCoin(&hat);
+  std::vector<std::string> writes;
+  for (const auto& line : world.log().lines())
+    if (line.text.rfind("settings store write", 0) == 0) writes.push_back(line.text.substr(0, line.text.find(':')));
+  EXPECT_EQ(writes, (Strings{"settings store write pending", "settings store write pending", "settings store write committed",
+                             "settings store write committed"}))
+      << world.log().Dump();
+  world.ReopenStore();
+  EXPECT_EQ(Prefs::GetInt("Currency"), 50);
+  EXPECT_EQ(Prefs::GetInt("Red Hat_unlocked"), 1);
+}
+
 TEST_F(GameFlow, TheScenesPlayerIsFoundAtCreation) {
   for (bool withPlayer : {true, false}) {
     scenes.options.player = withPlayer;
