@@ -22,7 +22,7 @@ const std::vector<Target>& Targets() {
       {"gltf", "a glTF mesh file (binary or JSON)", &ReadGltf},
       {"input_script", "an input script (--script)", &ReadInputScript},
       {"remote_values", "the remote values file (remote.json)", &ReadRemoteValues},
-      {"scene", "a scene, prefab or data asset file among the game's content", &ReadSceneFiles},
+      {"scene", "a scene, prefab or data asset file among the game's content, and the content's lists", &ReadSceneFiles},
   };
   return targets;
 }

@@ -1,9 +1,11 @@
 // Fuzz target of the scene reader with the asset database: the bytes are read as a scene, as a
 // prefab and as a data asset, among the game's own content (references to its prefabs, assets,
-// meshes and textures resolve to the real files), each in a fresh engine.
+// meshes and textures resolve to the real files), then as the content's two lists (the build list
+// build.json and the layer names layers.json), each in a fresh engine.
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Instantiate.h"
@@ -29,6 +31,23 @@ const std::string& OverlayContent() {
     return overlay;
   }();
   return dir;
+}
+// The bytes as build.json and layers.json of a content folder of their own.
+std::string ReadContentLists(const std::string& text) {
+  static const std::string folder = [] {
+    const std::string dir = ScratchDir() + "/lists";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir;
+  }();
+  if (!WriteFile(folder + "/build.json", text) || !WriteFile(folder + "/layers.json", text)) return "cannot write the scratch files";
+  FuzzWorld world;
+  engine::ContentDir::SetCurrent(folder);
+  if (!engine::LayerMask::LoadNames(folder + "/layers.json") && !world.ErrorNames("layers.json"))
+    return "a refused layers file gave no error naming it";
+  const int scenes = engine::SceneManager::sceneCountInBuildSettings();
+  for (int i = 0; i < scenes; ++i) engine::SceneManager::GetBuildIndexByScenePath(engine::SceneManager::GetScenePathByBuildIndex(i));
+  return {};
 }
 }  // namespace
 
@@ -61,7 +80,7 @@ std::string ReadSceneFiles(const std::uint8_t* data, size_t size) {
   }
   // As a data asset.
   if (!engine::AssetDatabase::Load(kAsset) && !world.ErrorNames(kAsset)) return "a refused data asset gave no error naming its file";
-  return {};
+  return ReadContentLists(text);
 }
 
 }  // namespace atelier::fuzz
