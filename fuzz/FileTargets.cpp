@@ -3,6 +3,7 @@
 //
 // Sections: [input script] [remote values]
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
