@@ -29,6 +29,9 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Renders the avatar chooser's thumbnails from the heads, hairs and eyes into `dir`
+// (avatar_<i>.png); the number written, or -1 with `error` set.
+int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.
