@@ -188,8 +188,8 @@ TEST(InputScript, TextStepsTypeTheirTextInTheirFrame) {
     w.Frame();
     typed.push_back(Input::inputString());
   }
-  // Step 1 is due at 0.05 s: the fourth frame of 1/60 s is the first whose time reaches it.
-  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "", "Mira\n", "", "", "", ""}));
+  // Step 1 is due at 0.05 s: the third frame of 1/60 s after the start of playback reaches it.
+  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "Mira\n", "", "", "", "", ""}));
 }
 
 TEST(InputScript, BadTextStepsNameTheStep) {
