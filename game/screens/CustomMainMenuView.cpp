@@ -6,6 +6,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
@@ -26,6 +27,7 @@ ATELIER_REFLECT(CustomMainMenuView) {
       .Field("_characterSelection", &CustomMainMenuView::_characterSelection)
       .Field("_characterSelectionButton", &CustomMainMenuView::_characterSelectionButton)
       .Field("_avatarAlert", &CustomMainMenuView::_avatarAlert)
+      .Field("_avatarButtonIcon", &CustomMainMenuView::_avatarButtonIcon)
       .Field("_nickname", &CustomMainMenuView::_nickname)
       .Field("_customShopButton", &CustomMainMenuView::_customShopButton)
       .Field("_milestoneProgressView", &CustomMainMenuView::_milestoneProgressView)
@@ -67,7 +69,10 @@ void CustomMainMenuView::Init() {
 
 void CustomMainMenuView::Start() {
   AvatarManagerUI* chooser = _characterSelection.get();
-  if (chooser) chooser->Setup();
+  if (chooser) {
+    chooser->Setup();
+    ShowChosenAvatar(chooser->StoredIndex());
+  }
   if (CurrentLevel() == 0 && SettingsKeys::kAvatarStartFirstOpened.Get() == 1) {
     OpenCharacterSelection(chooser ? chooser->StoredIndex() : 0, true);
     SettingsKeys::kAvatarStartFirstOpened.Set(0);
@@ -79,8 +84,18 @@ void CustomMainMenuView::Start() {
   HandleStoreNotif();
 }
 
+void CustomMainMenuView::ShowChosenAvatar(int index) {
+  engine::Image* icon = _avatarButtonIcon.get();
+  AvatarManagerUI* chooser = _characterSelection.get();
+  if (!icon || !chooser || index < 0 || index >= chooser->avatarCount()) return;
+  icon->SetSprite(chooser->_avatars[static_cast<size_t>(index)].thumbnail.get());
+}
+
 void CustomMainMenuView::OnEnable() {
-  AvatarUI::OnAvatarSelected.Add(this, [this](int index) { OnAvatarSelected.Invoke(index); });
+  AvatarUI::OnAvatarSelected.Add(this, [this](int index) {
+    OnAvatarSelected.Invoke(index);
+    ShowChosenAvatar(index);
+  });
   // WAITS FOR Instagram: the feed's OnInstagramFeedClosed is subscribed here.
   // WAITS FOR Settings: the settings panel's OnSettingsActivity is subscribed here.
 }
@@ -101,6 +116,8 @@ void CustomMainMenuView::WriteMenuLabel() {
 }
 
 void CustomMainMenuView::Show(bool isInstant) {
+  // The shop's badge follows the coins of the moment (they change in the shop and the chooser).
+  HandleStoreNotif();
   CustomizableMainMenuView::Show(isInstant);
   if (MilestoneProgressView* strip = _milestoneProgressView.get(); strip && !characterSelectionOpen())
     strip->gameObject()->SetActive(true);
@@ -196,6 +213,7 @@ void CustomMainMenuView::HideCharacterSelection() {
   }
   SetMainButtons(true);
   ShowCharacterSelectionButton();
+  HandleStoreNotif();
 }
 
 // ---------------------------------------------------------------- [meta]

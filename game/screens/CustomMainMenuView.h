@@ -20,6 +20,7 @@
 #include "game/screens/CustomizableMainMenuView.h"
 
 namespace engine {
+class Image;
 class InputField;
 class Text;
 }  // namespace engine
@@ -89,6 +90,7 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   engine::Ref<AvatarManagerUI> _characterSelection;  // the chooser panel
   engine::Ref<engine::GameObject> _characterSelectionButton;
   engine::Ref<engine::GameObject> _avatarAlert;
+  engine::Ref<engine::Image> _avatarButtonIcon;  // shows the chosen avatar's thumbnail (may be unset)
   engine::Ref<engine::InputField> _nickname;
   // WAITS FOR Instagram: the feed (_instagramFeed), the single post (_instagramPost, InstagramPost) and the
   // feed button (_instagramButton) are designer fields here, opened by OpenInstagramFeed, HideInstagramPost and
@@ -111,6 +113,7 @@ class CustomMainMenuView : public CustomizableMainMenuView {
  private:
   static int CurrentLevel();
   void FillNickname();
+  void ShowChosenAvatar(int index);
 
   engine::Ref<engine::CanvasGroup> _group;
 };
