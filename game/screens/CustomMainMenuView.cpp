@@ -132,8 +132,9 @@ void CustomMainMenuView::Hide(bool isInstant) {
 
 void CustomMainMenuView::SetMainButtons(bool enable) {
   // WAITS FOR Settings: the settings button (_settings) is shown and hidden with the others here.
-  SetActive(_playButton, enable);
-  SetActive(_playButtonCollider, enable);
+  // Gallery mode has no play area at all.
+  SetActive(_playButton, enable && !_showGalleryButtonsGroup);
+  SetActive(_playButtonCollider, enable && !_showGalleryButtonsGroup);
   SetActive(_crossPromo, enable);
   SetActive(_metaButton, enable && MetaButtonEnabled());
   SetActive(_metaCurrency, enable && MetaEnabled());

@@ -45,6 +45,7 @@ MenuScene::MenuScene(TestWorld& w, std::vector<AvatarSpec> list, MenuSceneOption
   SettingsKeys::kLevelId.Set(options.level);
   if (!options.firstLaunch) SettingsKeys::kAvatarStartFirstOpened.Set(0);
   CustomGameManager::isReplayingLevel = false;
+  content.Write("data/leveling/Variables.asset.json", R"({"type": "DemoLevelingVariables"})");
   content.Write("data/items/Hat.asset.json",
                 R"({"type": "ItemObject", "label": "Hat", "itemType": "Hat", "galleryCategory": "Hats", "price": 100})");
   for (const AvatarSpec& a : avatars)
@@ -63,6 +64,7 @@ void MenuScene::Load() {
   }
   const std::string scene = std::string(R"({"objects": [
     {"name": "GlobalStateManager", "components": [{"type": "GlobalStateManager", "StartState": "MAIN_MENU"}]},
+    {"name": "Leveling", "components": [{"type": "DemoLevelingManager", "m_LevelingVariables": {"asset": "data/leveling/Variables.asset.json"}}]},
     {"name": "Inventory", "components": [{"type": "InventoryManager", "galleryObjects": [{"asset": "data/items/Hat.asset.json"}]}]},
     {"name": "Ads", "components": [{"type": "CustomAds"}, {"type": "DemoAdsManager"}]},
     {"name": "UI", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}, {"type": "UIManager"}], "children": [

@@ -1,6 +1,6 @@
 #pragma once
 // A level scene holding the main menu as a designer lays it out, written as scene-file text: the
-// state and game managers, the ads, an inventory with one shop item (a 100-coin hat, for the
+// state, leveling and game managers, the ads, an inventory with one shop item (a 100-coin hat, for the
 // shop's badge), a UI manager with the menu (level label, tap-to-play text, play area, story
 // label, the side group with the avatar button and its alert, the shop button with its badge and
 // coming-soon tag, the meta group with the meta button, its currency and the gallery button) and
