@@ -23,6 +23,9 @@ std::string ReadFile(const std::string& path);
 int StoredInt(const std::string& db, const std::string& key);
 // String stored under `key`; nothing when absent.
 std::optional<std::string> StoredString(const std::string& db, const std::string& key);
+// Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
+// database and its table when they are not there yet; false when it cannot.
+bool StoreInt(const std::string& db, const std::string& key, int value);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();
