@@ -139,6 +139,7 @@ void CustomMainMenuView::SetMainButtons(bool enable) {
   SetActive(_metaButton, enable && MetaButtonEnabled());
   SetActive(_metaCurrency, enable && MetaEnabled());
   SetActive(_galleryButton, enable && GalleryEnabled());
+  // WAITS FOR Gallery: the levels button, which loads the level-select scene, is shown and hidden with these.
 }
 
 void CustomMainMenuView::ShowCharacterSelectionButton() {
