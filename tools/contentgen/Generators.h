@@ -30,6 +30,9 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
 
+// Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
+int WriteSounds(const std::string& dir, std::string* error);
+
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.
 void SkinToBody(Soup& s);

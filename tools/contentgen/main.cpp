@@ -1,8 +1,8 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
-//   contentgen --out DIR [--sprites DIR] [--list]
+//   contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
 // the objective vertices of garments. --sprites also writes the world, interface and chat sprites (PNG)
-// there, and the shop's item pictures under its items/ folder. Exit 0 on success, 1 when a file cannot be written, 2 on
+// there, and the shop's item pictures under its items/ folder; --sounds the sound effects (WAV). Exit 0 on success, 1 when a file cannot be written, 2 on
 // bad arguments.
 #include <chrono>
 #include <cstdio>
@@ -34,20 +34,21 @@ void PrintFile(const std::string& file, const contentgen::MeshData& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sprites;
+  std::string out, sprites, sounds;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--sprites" && i + 1 < argc) sprites = argv[++i];
+    else if (a == "--sounds" && i + 1 < argc) sounds = argv[++i];
     else if (a == "--list") list = true;
     else {
-      std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
+      std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]\n");
       return 2;
     }
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
+    std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -84,6 +85,14 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/items", ec);
       if (ec || contentgen::WriteItemIcons(sprites + "/items", accessories, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+    }
+    if (!sounds.empty()) {
+      std::filesystem::create_directories(sounds, ec);
+      std::string error;
+      if (ec || contentgen::WriteSounds(sounds, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }
