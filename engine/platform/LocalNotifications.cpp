@@ -50,7 +50,7 @@ void WriteSchedule() {
                                     {"largeIcon", n.largeIcon},
                                     {"fireTime", LocalNotifications::FormatLocalTime(n.fireTime)},
                                     {"reschedule", n.reschedule},
-                                    {"tag", n.tag}});
+                                    {"scheduleType", n.scheduleType}});
   const std::string path = LocalNotifications::SchedulePath();
   const std::string tmp = path + ".tmp";
   {

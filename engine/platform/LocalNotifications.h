@@ -35,7 +35,7 @@ struct ScheduledNotification {
   std::string largeIcon;
   std::chrono::system_clock::time_point fireTime;
   bool reschedule = false;  // delivered again after the device restarts
-  std::string tag;          // the game's own label for it (its schedule kind)
+  std::string scheduleType;  // the schedule the game filed it under ("OneDay" …)
 };
 
 namespace LocalNotifications {

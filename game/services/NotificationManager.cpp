@@ -122,7 +122,7 @@ void NotificationManager::Start() {
 }
 
 void NotificationManager::Schedule(const std::string& title, const NotificationModel& model,
-                                   std::chrono::system_clock::time_point at, const std::string& tag) {
+                                   std::chrono::system_clock::time_point at, const std::string& scheduleType) {
   engine::ScheduledNotification n;
   n.channel = reminderChannelParameters.id;
   n.group = reminderChannelParameters.id;
@@ -132,7 +132,7 @@ void NotificationManager::Schedule(const std::string& title, const NotificationM
   n.largeIcon = model.largeIconId;
   n.fireTime = at;
   n.reschedule = true;
-  n.tag = tag;
+  n.scheduleType = scheduleType;
   engine::LocalNotifications::Schedule(std::move(n));
   engine::Log::Info("Notification " + title + " set to show at time " + engine::LocalNotifications::FormatLocalTime(at) +
                     " !");

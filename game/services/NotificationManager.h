@@ -37,6 +37,6 @@ class NotificationManager : public engine::Component {
 
  private:
   void Schedule(const std::string& title, const NotificationModel& model, std::chrono::system_clock::time_point at,
-                const std::string& tag);
+                const std::string& scheduleType);
   void ScheduleReminders();
 };
