@@ -254,8 +254,7 @@ void Gallery::MakeCell(int i, const GalleryLevelScriptable& data, int p) {
     if (!isBonus && level == GameManager::LevelEnded() - 1 &&
         engine::Time::realtimeSinceStartup() > kPopupDelayAfterStart)
       if (auto* animator = object->GetComponent<engine::Animator>()) animator->SetTrigger("appear");
-  } else if (isBonus && !bonusUnlocked) {
-    // A bonus level waits for its video, lockable or not.
+  } else if (!_isLevelLockable && isBonus && !bonusUnlocked) {
     Show(cell->rv, true);
   }
 }
