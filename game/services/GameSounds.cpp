@@ -1,11 +1,13 @@
 #include "game/services/GameSounds.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/anim/AudioClip.h"
 #include "engine/core/Reflection.h"
 #include "engine/platform/Audio.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentDir.h"
 #include "engine/ui/Button.h"
 #include "game/persistent/SettingsKeys.h"
 
@@ -27,10 +29,13 @@ const char* GameSounds::FileName(Sound sound) {
 
 void GameSounds::Play(Sound sound) {
   if (!SoundOn()) return;
-  // Loaded once per engine by the asset database; a missing file is reported there.
-  engine::AudioClip* clip =
-      engine::AssetDatabase::Load<engine::AudioClip>(std::string("sounds/") + FileName(sound) + ".wav");
-  engine::Audio::PlayClip(clip);
+  const std::string path = std::string("sounds/") + FileName(sound) + ".wav";
+  // A content folder without the generated sounds (a test's own) plays nothing; the game's content
+  // has every one (its tests check).
+  std::error_code ec;
+  if (!std::filesystem::exists(engine::ContentDir::File(path), ec)) return;
+  // Loaded once per engine by the asset database.
+  engine::Audio::PlayClip(engine::AssetDatabase::Load<engine::AudioClip>(path));
 }
 
 void ButtonSounds::OnEnable() {
