@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <fstream>
-#include <regex>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/data/DataDir.h"
+#include "tests/support/IsoTime.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
@@ -61,19 +60,8 @@ TEST(LocalNotifications, TheScheduleFileFollowsEveryChange) {
 TEST(LocalNotifications, FireTimesAreLocalIso8601WithTheirOffset) {
   const auto at = std::chrono::system_clock::from_time_t(1798185600);
   const std::string text = engine::LocalNotifications::FormatLocalTime(at);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(text, m, std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-])(\d\d):(\d\d))")))
-      << text;
   // Back to UTC through the offset: the same instant.
-  std::tm local{};
-  local.tm_year = std::stoi(m[1]) - 1900;
-  local.tm_mon = std::stoi(m[2]) - 1;
-  local.tm_mday = std::stoi(m[3]);
-  local.tm_hour = std::stoi(m[4]);
-  local.tm_min = std::stoi(m[5]);
-  local.tm_sec = std::stoi(m[6]);
-  const long offset = (m[7] == "+" ? 1 : -1) * (std::stol(m[8]) * 3600 + std::stol(m[9]) * 60);
-  EXPECT_EQ(timegm(&local) - offset, 1798185600) << text;
+  EXPECT_EQ(EpochOfIso8601(text), 1798185600) << text;
 }
 
 }  // namespace atelier::test

@@ -5,35 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/IsoTime.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
-
-// Seconds since the epoch of an ISO 8601 time with its offset ("2026-12-26T18:00:08+01:00"); -1
-// when it is not one.
-long long EpochOf(const std::string& text) {
-  std::smatch m;
-  if (!std::regex_match(text, m, std::regex(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)([+-])(\d\d):(\d\d))"))) return -1;
-  std::tm t{};
-  t.tm_year = std::stoi(m[1]) - 1900;
-  t.tm_mon = std::stoi(m[2]) - 1;
-  t.tm_mday = std::stoi(m[3]);
-  t.tm_hour = std::stoi(m[4]);
-  t.tm_min = std::stoi(m[5]);
-  t.tm_sec = std::stoi(m[6]);
-  const long long offset = (m[7] == "+" ? 1 : -1) * (std::stoll(m[8]) * 3600 + std::stoll(m[9]) * 60);
-  return static_cast<long long>(timegm(&t)) - offset;
-}
 
 long long Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -66,7 +49,7 @@ TEST(ServicesProgram, EveryStartWritesExactlyItsRemindersOneTwoAndFourDaysAhead)
       EXPECT_EQ(list[i]["scheduleType"], types[i]);
       EXPECT_EQ(list[i]["channel"], "reminders");
       EXPECT_EQ(std::string(list[i]["body"]).find("\\u"), std::string::npos) << list[i]["body"];
-      times.push_back(EpochOf(list[i]["fireTime"]));
+      times.push_back(EpochOfIso8601(list[i]["fireTime"]));
       EXPECT_TRUE(Has(r.output, "Notification " + std::string(list[i]["title"]) + " set to show at time " +
                                     std::string(list[i]["fireTime"]) + " !"))
           << r.output;
