@@ -29,6 +29,9 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
+// `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
+int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 
 // Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
 int WriteSounds(const std::string& dir, std::string* error);
