@@ -130,8 +130,8 @@ extern template struct ComposedKey<std::string>;
         "when greater than 0, \"tasting_skin\" is cleared; no writer in the game")                                    \
   PLAIN(kBonusOffset, int32_t, "bonus_offset", 0, "0", "screens/success screen",                                      \
         "level offset used to pick a bonus scene; no writer in the game")                                             \
-  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "screens/success screen",                                              \
-        "1 = the success screen's star sound plays; no writer in the game")                                           \
+  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "services/Settings",                                                  \
+        "1 = sound effects play (the settings panel's sound switch)")                                                 \
   COMPOSED(kFrameworkCurrency, std::string, "Currency-", "currency id", "", "",                                       \
            "the currency asset's initial amount", "economy/CurrencyData",                                             \
            "amount of one framework currency, as the JSON of CurrencyAmount")                                         \
@@ -158,7 +158,7 @@ extern template struct ComposedKey<std::string>;
         "the meta tutorial hand has been completed")                                                                  \
   PLAIN(kRvSeen, int32_t, "RV_Seen", 0, "0", "services/ads", "rewarded videos requested through the base ad manager") \
   PLAIN(kFsSeen, int32_t, "FS_Seen", 0, "0", "services/ads", "interstitials requested through the base ad manager")   \
-  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/haptics", "1 = haptics on, 0 = off")                          \
+  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/Settings", "1 = haptics on, 0 = off")                         \
   PLAIN(kDefaultAB, int32_t, "DefaultAB", 0, "absent", "remote/ABTests",                                              \
         "forced A/B variant, read only when present")                                                                 \
   PLAIN(kFetchedOnce, int32_t, "fetched_once", 0, "0", "remote/Remote",                                               \

@@ -36,6 +36,9 @@ int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* 
 // `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 
+// Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
+int WriteSounds(const std::string& dir, std::string* error);
+
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.
 void SkinToBody(Soup& s);
