@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/render/Sprite.h"
@@ -237,23 +238,8 @@ bool WriteTextureFile(const Texture& texture, const std::string& path, int jpegQ
     Log::Error("Texture file '" + path + "': " + error);
     return false;
   }
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      Log::Error("Texture file '" + path + "': cannot write the file");
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    Log::Error("Texture file '" + path + "': cannot replace the file (" + ec.message() + ")");
+  if (!Files::WriteAtomically(path, bytes.data(), bytes.size(), &error)) {
+    Log::Error("Texture file " + error);
     return false;
   }
   return true;
