@@ -1,0 +1,51 @@
+#include "game/screens/InstagramPicture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+
+ATELIER_REFLECT(InstagramPicture) {
+  b.Field("_picture", &InstagramPicture::_picture)
+      .Field("_text", &InstagramPicture::_text)
+      .Field("_button", &InstagramPicture::_button)
+      .Field("_level", &InstagramPicture::_level)
+      .Field("_likeCount", &InstagramPicture::_likeCount)
+      .Method("Select", &InstagramPicture::Select);
+}
+
+void InstagramPicture::Start() { RefreshDayText(); }
+
+void InstagramPicture::RefreshDayText() {
+  if (_text) _text->SetText(kDayPrefix + std::to_string(transform()->GetSiblingIndex() + 1));
+}
+
+void InstagramPicture::Setup(int32_t level, engine::Sprite* sprite, int32_t likes) {
+  if (engine::Image* image = _picture.get()) {
+    image->SetSprite(sprite);
+    image->SetColor(engine::Color::white());
+  }
+  _level = level;
+  _likeCount = likes;
+  _isPost = true;
+  // The label's object goes (with any picture of the empty day under it), or the label alone when
+  // it sits on the cell itself.
+  if (engine::TextLabel* label = _text.get()) {
+    if (label->gameObject() != gameObject()) label->gameObject()->SetActive(false);
+    else label->SetEnabled(false);
+  }
+  if (_button) _button->SetInteractable(true);
+}
+
+void InstagramPicture::Select() {
+  // WAITS FOR CustomMainMenuView: its SelectInstagramPost(_level, picture(), _likeCount) opens this post alone here.
+}
+
+void InstagramPicture::Disable() {
+  if (_button) _button->SetInteractable(false);
+}
+
+engine::Sprite* InstagramPicture::picture() const { return _picture ? _picture->sprite() : nullptr; }
