@@ -28,7 +28,8 @@ inline constexpr const char* kPerfect = "perfect";
 inline constexpr const char* kGood = "good";
 inline constexpr const char* kTooFar = "tooFar";
 
-// Bool of a shop tab button (ShopTab): the tab is the one shown.
+// Bool of a shop tab button (ShopTab): the tab is the one shown; of an extra gift cell (GiftCell):
+// its item was granted.
 inline constexpr const char* kSelected = "selected";
 // Trigger of the coin panel's video button (CurrencyVideoButton): it comes back after a reward.
 inline constexpr const char* kAppear = "appear";
