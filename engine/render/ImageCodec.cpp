@@ -3,6 +3,7 @@
 #include <png.h>         // libpng's simplified API: no setjmp across our frames
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -136,6 +137,10 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) 
 // ---------------------------------------------------------------- JPEG
 
 bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error) {
+  return DecodeJpeg(data, size, out, error, 0);
+}
+
+bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error, int minSide) {
   if (!data || size == 0) {
     SetError(error, "JPEG: no data");
     return false;
@@ -153,6 +158,17 @@ bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string
   if (w <= 0 || h <= 0 || !SizeAllowed(static_cast<unsigned>(w), static_cast<unsigned>(h))) {
     SetError(error, "JPEG: unsupported size " + std::to_string(w) + " x " + std::to_string(h));
     return false;
+  }
+  if (minSide > 0) {
+    // Halving scales only: the decoder's other scales take nearly as long as the full size.
+    for (int denom : {8, 4, 2}) {
+      const tjscalingfactor f{1, denom};
+      const int sw = TJSCALED(w, f), sh = TJSCALED(h, f);
+      if (std::min(sw, sh) < minSide) continue;
+      w = sw;
+      h = sh;
+      break;
+    }
   }
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   // A truncated stream decodes with a warning; only real errors fail.
