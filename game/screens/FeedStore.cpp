@@ -76,14 +76,17 @@ bool FeedStore::DecodePost(const std::string& json, PostData* out, std::string* 
   return false;
 }
 
-bool FeedStore::DecodePhoto(const PostData& post, engine::Texture* out, std::string* error) {
+bool FeedStore::DecodePhoto(const PostData& post, engine::Texture* out, std::string* error, int minSide,
+                            std::vector<uint8_t>* keep) {
   std::vector<uint8_t> jpeg;
   std::string why;
   if (!engine::Base64::Decode(post.data, &jpeg, &why)) {
-    if (error) *error = "base64: " + why;
+    if (error) *error = why;
     return false;
   }
-  return engine::ImageCodec::DecodeJpeg(jpeg.data(), jpeg.size(), out, error);
+  if (!engine::ImageCodec::DecodeJpeg(jpeg.data(), jpeg.size(), out, error, minSide)) return false;
+  if (keep) *keep = std::move(jpeg);
+  return true;
 }
 
 std::vector<uint8_t> FeedStore::EncodePhoto(const engine::Texture& photo, std::string* error) {

@@ -50,8 +50,11 @@ class FeedStore {
 
   // JSON text to a record; false with the reason when it is not one.
   static bool DecodePost(const std::string& json, PostData* out, std::string* error);
-  // The record's photo (base64, then JPEG) into `out`; false with the reason.
-  static bool DecodePhoto(const PostData& post, engine::Texture* out, std::string* error);
+  // The record's photo (base64, then JPEG) into `out`, at the smallest decoder scale that keeps
+  // `minSide` pixels (0: the full size); false with the reason. `jpeg`, when given, keeps the
+  // photo's JPEG bytes.
+  static bool DecodePhoto(const PostData& post, engine::Texture* out, std::string* error, int minSide = 0,
+                          std::vector<uint8_t>* jpeg = nullptr);
   // JPEG bytes of a picture; empty with the reason.
   static std::vector<uint8_t> EncodePhoto(const engine::Texture& photo, std::string* error);
 

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -96,6 +97,8 @@ void Instagram::LoadPosts() {
   UpdateGrid();
   const std::vector<FeedStore::StoredPost> posts = FeedStore::Load();
   const int32_t n = static_cast<int32_t>(posts.size());
+  // The pictures are decoded at the size a cell takes on screen (the single post gets the full size).
+  const int side = CellPixels();
   engine::Transform* grid = _grid ? _grid->transform() : nullptr;
   for (const FeedStore::StoredPost& stored : posts) {
     if (!stored.post) {
@@ -103,13 +106,15 @@ void Instagram::LoadPosts() {
       continue;
     }
     auto photo = std::make_unique<engine::Texture>();
+    std::vector<uint8_t> jpeg;
     std::string error;
-    if (!FeedStore::DecodePhoto(*stored.post, photo.get(), &error)) {
+    if (!FeedStore::DecodePhoto(*stored.post, photo.get(), &error, side, &jpeg)) {
       engine::Log::Error("Feed: post \"" + stored.key + "\" cannot be shown (" + error + "); its placeholder stays");
       continue;
     }
     InstagramPicture* cell = BuildPicture(stored.post->level, stored.post->likes, std::move(photo), true);
     if (!cell || !grid) continue;
+    cell->KeepPhoto(std::move(jpeg));
     // The post takes the place of the placeholder at its index.
     if (stored.index < grid->childCount()) {
       engine::Transform* child = grid->GetChild(stored.index);
@@ -127,6 +132,12 @@ void Instagram::LoadPosts() {
   if (_followerAmount) _followerAmount->SetText(std::to_string(GetFollowerCount(n)));
   UpdateGridHeight();
   UpdateScroll(n);
+}
+
+int Instagram::CellPixels() const {
+  engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+  if (!_grid || !canvas) return 0;
+  return static_cast<int>(std::ceil(_grid->cellSize().x * canvas->rootCanvas()->scaleFactor()));
 }
 
 void Instagram::UpdateGrid() {

@@ -6,7 +6,8 @@
 //
 // The posts are the feed's own stored data (FeedStore): "InstagramPostAmount" and one compact JSON
 // record per post under "InstagramPost" + i, with the JPEG photo in base64. The feed loads them
-// once, when it starts; a record that does not decode keeps its placeholder.
+// once, when it starts, each picture decoded at the size of a cell on screen (the single post gets
+// the full photo from its cell); a record that does not decode keeps its placeholder.
 //
 // Who talks to it: the capture at the end of a level adds the new post (AddPost, or AddNewPicture
 // with the shown sprite), shows the feed over the success screen and flies the new photo out of
@@ -126,6 +127,8 @@ class Instagram : public engine::Component {
   // ---- [loading]
   void LoadPosts();
   void UpdateGrid();
+  // Screen pixels of a cell's side (0 when the feed is not on a canvas).
+  int CellPixels() const;
   void UpdateGridHeight();
   void UpdateScroll(int32_t posts);
   // A cell of a post showing `photo` (kept with the feed's scene) under the grid at sibling index

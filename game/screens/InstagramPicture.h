@@ -3,7 +3,11 @@
 // that reads "DAY " + its place in the grid. Set up as a post, the "DAY" label hides and the
 // button opens the post from the main menu; placeholders cannot be tapped. An animator on the
 // cell plays its appear animation when enabled (the fly-out of a new post).
+//
+// A stored post's picture is decoded at the size the grid shows it; the cell keeps the photo's
+// JPEG bytes so that the single post, shown larger, gets the photo at its full size (FullPicture).
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -37,6 +41,11 @@ class InstagramPicture : public engine::Component {
   void RefreshDayText();
 
   engine::Sprite* picture() const;
+  // The JPEG of the photo the picture was decoded from (at a reduced size).
+  void KeepPhoto(std::vector<std::uint8_t> jpeg) { _photo = std::move(jpeg); }
+  // The photo at its full size: decoded from the kept JPEG once (kept with the cell's scene), or the
+  // picture itself when it is full size already or nothing was kept.
+  engine::Sprite* FullPicture();
   bool isPost() const { return _isPost; }
   int32_t level() const { return _level; }
   int32_t likeCount() const { return _likeCount; }
@@ -50,4 +59,6 @@ class InstagramPicture : public engine::Component {
 
  private:
   bool _isPost = false;
+  std::vector<std::uint8_t> _photo;
+  engine::Ref<engine::Sprite> _fullPicture;
 };

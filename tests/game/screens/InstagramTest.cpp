@@ -21,6 +21,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -104,6 +105,37 @@ TEST(Feed, StoredPostsTakeThePlacesOfTheirPlaceholdersOldestFirst) {
   EXPECT_EQ(scene.Label("Posts"), "2");
   const std::string followers = scene.Label("Followers");
   EXPECT_TRUE(followers == "144" || followers == "145") << followers;
+}
+
+TEST(Feed, StoredPicturesAreDecodedAtTheSizeOfACellOnScreenAndTheSinglePostGetsTheFullPhoto) {
+  TestWorld world;
+  FeedScene::StorePost(0, 150, 800, 800);
+  FeedScene scene(world);
+  scene.Load();
+  const float scale = engine::FindObjectOfType<engine::Canvas>()->scaleFactor();
+  const int cellPixels = static_cast<int>(std::ceil(scene.feed()->_grid->cellSize().x * scale));
+  ASSERT_LT(cellPixels, 400) << "the test needs a cell smaller than half the photo";
+  // The smallest of 100, 200, 400 and 800 that covers a cell.
+  int expected = 800;
+  for (int side : {100, 200, 400})
+    if (side >= cellPixels) {
+      expected = side;
+      break;
+    }
+  InstagramPicture* cell = scene.cells()[0];
+  EXPECT_EQ(cell->picture()->texture()->width(), expected);
+  EXPECT_EQ(cell->picture()->texture()->height(), expected);
+  engine::Sprite* full = cell->FullPicture();
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(full->texture()->width(), 800);
+  EXPECT_EQ(full->texture()->height(), 800);
+  EXPECT_EQ(cell->FullPicture(), full) << "decoded once";
+  // A new post shows the picture as taken, at its size.
+  std::unique_ptr<engine::Texture> photo = FeedScene::Photo(300, 300);
+  InstagramPicture* added = scene.feed()->AddPost(1, *photo, 400, true);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->FullPicture(), added->picture());
+  EXPECT_EQ(added->picture()->texture()->width(), 300);
 }
 
 TEST(Feed, FollowersGrowWithThePosts) {
