@@ -93,7 +93,7 @@ class AdsModule : public EngineModule {
   bool stepping_ = false;
 };
 
-AdsModule& Module() { return Engine::Current().Module<AdsModule>(); }
+AdsModule& AdsState() { return Engine::Current().Module<AdsModule>(); }
 
 const char* KindName(AdFormat format) { return format == AdFormat::RewardedVideo ? "rewarded video" : "interstitial"; }
 
@@ -141,10 +141,10 @@ ATELIER_AD_EVENT(OnBannerLoadFailed, const std::string&)
 
 // ---------------------------------------------------------------- [rewarded videos]
 
-bool AdMediation::IsRewardedVideoAvailable() { return Module().videoLoaded; }
+bool AdMediation::IsRewardedVideoAvailable() { return AdsState().videoLoaded; }
 
 int AdMediation::ShowRewardedVideo(const std::string& placement) {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   const AdInfo info{m.nextId++, AdFormat::RewardedVideo, placement};
   if (m.show) return FailShow(m, info, "another ad is on screen");
   if (!m.videoLoaded) return FailShow(m, info, "no rewarded video is loaded");
@@ -156,16 +156,16 @@ int AdMediation::ShowRewardedVideo(const std::string& placement) {
 
 // ---------------------------------------------------------------- [interstitials]
 
-bool AdMediation::IsInterstitialReady() { return Module().interstitialReady; }
+bool AdMediation::IsInterstitialReady() { return AdsState().interstitialReady; }
 
 void AdMediation::LoadInterstitial() {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   if (m.interstitialReady || m.interstitialLoad.pending()) return;
   m.interstitialLoad = m.LoadIn(m.settings.interstitialLoadSeconds);
 }
 
 int AdMediation::ShowInterstitial(const std::string& placement) {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   const AdInfo info{m.nextId++, AdFormat::Interstitial, placement};
   if (m.show) return FailShow(m, info, "another ad is on screen");
   if (!m.interstitialReady) return FailShow(m, info, "no interstitial is loaded");
@@ -177,22 +177,22 @@ int AdMediation::ShowInterstitial(const std::string& placement) {
 // ---------------------------------------------------------------- [banner]
 
 void AdMediation::LoadBanner(BannerSize, BannerPosition) {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   m.bannerLoad = m.LoadIn(m.settings.bannerLoadSeconds);
 }
 
 void AdMediation::HideBanner() {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   m.bannerShown = false;
   m.bannerLoad = {};
 }
 
-bool AdMediation::IsBannerShown() { return Module().bannerShown; }
+bool AdMediation::IsBannerShown() { return AdsState().bannerShown; }
 
 // ---------------------------------------------------------------- the local implementation
 
 void AdMediation::SetPolicy(std::optional<AdsPolicy> policy) {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   m.policy = policy;
   if (m.NothingLoads()) {
     if (m.videoLoaded) m.RaiseNextFrame([] { OnRewardedVideoAvailabilityChanged().Invoke(false); });
@@ -204,14 +204,14 @@ void AdMediation::SetPolicy(std::optional<AdsPolicy> policy) {
   }
 }
 
-std::optional<AdsPolicy> AdMediation::policy() { return Module().policy; }
-void AdMediation::SetOverlayEnabled(bool enabled) { Module().overlayEnabled = enabled; }
-bool AdMediation::overlayEnabled() { return Module().overlayEnabled; }
-const AdMediationSettings& AdMediation::settings() { return Module().settings; }
-void AdMediation::SetSettings(const AdMediationSettings& settings) { Module().settings = settings; }
+std::optional<AdsPolicy> AdMediation::policy() { return AdsState().policy; }
+void AdMediation::SetOverlayEnabled(bool enabled) { AdsState().overlayEnabled = enabled; }
+bool AdMediation::overlayEnabled() { return AdsState().overlayEnabled; }
+const AdMediationSettings& AdMediation::settings() { return AdsState().settings; }
+void AdMediation::SetSettings(const AdMediationSettings& settings) { AdsState().settings = settings; }
 
 std::optional<AdInfo> AdMediation::Showing() {
-  AdsModule& m = Module();
+  AdsModule& m = AdsState();
   if (!m.show || !m.show->opened) return std::nullopt;
   return m.show->info;
 }

@@ -30,7 +30,7 @@ class AnalyticsModule : public EngineModule {
 
 namespace {
 
-AnalyticsModule& Module() {
+AnalyticsModule& AnalyticsState() {
   Engine* engine = Engine::TryCurrent();
   if (!engine) {
     Log::Error("Analytics used without an engine: create the engine before reporting events");
@@ -97,7 +97,7 @@ OrderedJson AnalyticsNumber(double value, bool fromFloat) {
 }
 
 void RecordAnalyticsLine(const std::string& service, const std::string& name, const OrderedJson& line) {
-  AnalyticsModule& m = Module();
+  AnalyticsModule& m = AnalyticsState();
   AnalyticsEvent event{service, name, JsonUtility::Dump(line)};
   std::string path = Analytics::FilePath();
   if (!path.empty() && !m.writeFailed) {
@@ -179,18 +179,18 @@ void SecondaryAnalyticsService::Event(const std::string& name, const AnalyticsPr
 
 namespace Analytics {
 
-AnalyticsService& Primary() { return Module().primary; }
-SecondaryAnalyticsService& Secondary() { return Module().secondary; }
-const std::vector<AnalyticsEvent>& Events() { return Module().events; }
+AnalyticsService& Primary() { return AnalyticsState().primary; }
+SecondaryAnalyticsService& Secondary() { return AnalyticsState().secondary; }
+const std::vector<AnalyticsEvent>& Events() { return AnalyticsState().events; }
 
 std::vector<AnalyticsEvent> EventsNamed(const std::string& name) {
   std::vector<AnalyticsEvent> out;
-  for (const AnalyticsEvent& e : Module().events)
+  for (const AnalyticsEvent& e : AnalyticsState().events)
     if (e.name == name) out.push_back(e);
   return out;
 }
 
-void ClearEvents() { Module().events.clear(); }
+void ClearEvents() { AnalyticsState().events.clear(); }
 
 std::string FilePath() {
   if (DataDir::Current().empty()) return {};

@@ -17,7 +17,7 @@ class HapticsModule : public EngineModule {
   std::vector<HapticPlay> played;
 };
 
-HapticsModule& Module() { return Engine::Current().Module<HapticsModule>(); }
+HapticsModule& HapticsState() { return Engine::Current().Module<HapticsModule>(); }
 
 void Record(const HapticPlay& play) {
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
@@ -30,7 +30,7 @@ void Record(const HapticPlay& play) {
     line["fullIntensity"] = play.fullIntensity;
   }
   platform_internal::RecordAnalyticsLine("haptics", Haptics::PatternName(play.pattern), line);
-  Module().played.push_back(play);
+  HapticsState().played.push_back(play);
 }
 
 }  // namespace
@@ -51,8 +51,8 @@ void PlayContinuous(float intensity, float sharpness, float duration, bool fullI
 
 void Stop() { Record({HapticPattern::Stop, 0, 0, 0, false}); }
 
-const std::vector<HapticPlay>& Played() { return Module().played; }
-void ClearPlayed() { Module().played.clear(); }
+const std::vector<HapticPlay>& Played() { return HapticsState().played; }
+void ClearPlayed() { HapticsState().played.clear(); }
 
 const char* PatternName(HapticPattern pattern) {
   switch (pattern) {

@@ -59,7 +59,7 @@ class PublisherModule : public EngineModule {
   }
 };
 
-PublisherModule& Module() {
+PublisherModule& PublisherState() {
   Engine* engine = Engine::TryCurrent();
   if (!engine) {
     Log::Error("PublisherSdk used without an engine: create the engine before the SDK");
@@ -108,7 +108,7 @@ std::string DefaultRemoteFile() {
 }
 
 const std::string* FindValue(const std::string& key) {
-  PublisherModule& m = Module();
+  PublisherModule& m = PublisherState();
   if (!m.fileRead) ReadRemoteFile(m, DefaultRemoteFile());
   if (auto it = m.overrides.find(key); it != m.overrides.end()) return &it->second;
   if (auto it = m.fileValues.find(key); it != m.fileValues.end()) return &it->second;
@@ -137,7 +137,7 @@ Event<>& PublisherSdk::OnReady() {
 }
 
 void PublisherSdk::Initialize() {
-  PublisherModule& m = Module();
+  PublisherModule& m = PublisherState();
   m.initialized = true;
   m.ready = false;
   m.readyIn = 0;
@@ -145,8 +145,8 @@ void PublisherSdk::Initialize() {
   ReadRemoteFile(m, DefaultRemoteFile());
 }
 
-bool PublisherSdk::IsInitialized() { return Module().initialized; }
-bool PublisherSdk::IsReady() { return Module().ready; }
+bool PublisherSdk::IsInitialized() { return PublisherState().initialized; }
+bool PublisherSdk::IsReady() { return PublisherState().ready; }
 
 int PublisherSdk::GetRemoteInt(const std::string& key, int defaultValue) {
   const std::string* text = FindValue(key);
@@ -176,23 +176,23 @@ void PublisherSdk::LevelCompleted(int level, std::function<void()> onDone) {
 }
 void PublisherSdk::LevelFailed(int level, std::function<void()> onDone) { RecordLevel("level_failed", level, onDone); }
 
-bool PublisherSdk::LoadRemoteFile(const std::string& path) { return ReadRemoteFile(Module(), path); }
+bool PublisherSdk::LoadRemoteFile(const std::string& path) { return ReadRemoteFile(PublisherState(), path); }
 
-void PublisherSdk::SetRemoteOverride(const std::string& key, const std::string& value) { Module().overrides[key] = value; }
+void PublisherSdk::SetRemoteOverride(const std::string& key, const std::string& value) { PublisherState().overrides[key] = value; }
 
 void PublisherSdk::ClearRemoteValues() {
-  PublisherModule& m = Module();
+  PublisherModule& m = PublisherState();
   m.fileValues.clear();
   m.overrides.clear();
   m.fileRead = true;
 }
 
 void PublisherSdk::SetLoadedResult(bool success, int errorCode) {
-  PublisherModule& m = Module();
+  PublisherModule& m = PublisherState();
   m.loadedSuccess = success;
   m.errorCode = errorCode;
 }
 
-void PublisherSdk::SetFramesUntilLoaded(int frames) { Module().framesUntilLoaded = frames; }
+void PublisherSdk::SetFramesUntilLoaded(int frames) { PublisherState().framesUntilLoaded = frames; }
 
 }  // namespace engine

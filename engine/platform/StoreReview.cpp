@@ -131,12 +131,12 @@ class ReviewModule : public EngineModule {
   }
 };
 
-ReviewModule& Module() { return Engine::Current().Module<ReviewModule>(); }
+ReviewModule& ReviewState() { return Engine::Current().Module<ReviewModule>(); }
 
 }  // namespace
 
 std::shared_ptr<const ReviewOperation> StoreReview::RequestReviewInfo() {
-  ReviewModule& m = Module();
+  ReviewModule& m = ReviewState();
   Record("request");
   auto op = std::make_shared<ReviewOperation>();
   m.pending.push_back({op, false, m.Frame(), std::exchange(m.failNextRequest, {})});
@@ -144,7 +144,7 @@ std::shared_ptr<const ReviewOperation> StoreReview::RequestReviewInfo() {
 }
 
 std::shared_ptr<const ReviewOperation> StoreReview::LaunchReview(const ReviewInfo& info) {
-  ReviewModule& m = Module();
+  ReviewModule& m = ReviewState();
   Record("launch");
   auto op = std::make_shared<ReviewOperation>();
   std::string error = std::exchange(m.failNextLaunch, {});
@@ -153,9 +153,9 @@ std::shared_ptr<const ReviewOperation> StoreReview::LaunchReview(const ReviewInf
   return op;
 }
 
-void StoreReview::SetModalEnabled(bool enabled) { Module().modalEnabled = enabled; }
-bool StoreReview::ModalShown() { return Module().modal.shown(); }
-void StoreReview::FailNextRequest(const std::string& errorName) { Module().failNextRequest = errorName; }
-void StoreReview::FailNextLaunch(const std::string& errorName) { Module().failNextLaunch = errorName; }
+void StoreReview::SetModalEnabled(bool enabled) { ReviewState().modalEnabled = enabled; }
+bool StoreReview::ModalShown() { return ReviewState().modal.shown(); }
+void StoreReview::FailNextRequest(const std::string& errorName) { ReviewState().failNextRequest = errorName; }
+void StoreReview::FailNextLaunch(const std::string& errorName) { ReviewState().failNextLaunch = errorName; }
 
 }  // namespace engine

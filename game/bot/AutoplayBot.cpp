@@ -68,7 +68,7 @@ std::optional<engine::Vector2> ShownButton(const char* label) {
 // ---------------------------------------------------------------- [state]
 
 struct AutoplayBot::State {
-  enum class Phase { WaitLevel, Menu, WaitInput, Step, Finished };
+  enum class Phase { WaitLevel, Menu, WaitInput, Step, Ending, Finished };
 
   explicit State(Options o) : options(std::move(o)), watch(options.stuckSeconds) {}
 
@@ -108,6 +108,9 @@ struct AutoplayBot::State {
   void BeginStep();
   void PlayStep();
   void EndStep();
+  // After the last step: the character's end pose with the camera at the ending view is as far as
+  // the game goes.
+  void WaitForEnding();
   void PrintPendingSteps();
 };
 
@@ -149,6 +152,7 @@ void AutoplayBot::State::Tick() {
       if (s.Ready()) BeginStep();
       break;
     case Phase::Step: PlayStep(); break;
+    case Phase::Ending: WaitForEnding(); break;
     case Phase::Finished: break;
   }
   if (s.over()) phase = Phase::Finished;
@@ -201,6 +205,7 @@ std::string AutoplayBot::State::Describe() const {
       for (size_t i = 0; i < missing.size(); ++i) where += (i ? ", " : ": ") + missing[i];
       return where;
     }
+    case Phase::Ending: return "waiting for the level's ending (the end pose, the camera at the ending view)";
     case Phase::Finished: return "after the end";
   }
   return "";
@@ -254,7 +259,7 @@ void AutoplayBot::State::BeginStep() {
   Character& c = *s.character;
   stepIndex = c.gameplayIndex();
   stepAction = c.currentGameplay()->action;
-  s.report.steps.push_back({ActionName(stepAction), {}});
+  s.report.steps.push_back({ActionName(stepAction), {}, {}});
   phase = Phase::Step;
   s.clothIndex = -1;
   s.attempts.clear();
@@ -285,7 +290,14 @@ void AutoplayBot::State::PlayStep() {
 void AutoplayBot::State::EndStep() {
   PrintPendingSteps();
   if (current) current->End();
-  phase = Phase::WaitInput;
+  const Character* c = session.character.get();
+  const bool last = c && c->gameplayIndex() >= static_cast<int>(c->_gameplays.size());
+  phase = last ? Phase::Ending : Phase::WaitInput;
+}
+
+void AutoplayBot::State::WaitForEnding() {
+  const Character* c = session.character.get();
+  if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
 }
 
 void AutoplayBot::State::PrintPendingSteps() {

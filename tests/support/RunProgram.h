@@ -13,11 +13,16 @@ struct ProgramResult {
 
 // Runs build/atelier with the arguments and waits for it.
 ProgramResult RunAtelier(const std::vector<std::string>& args);
-// build/content: the game's complete content folder, beside build/atelier.
+// The built game's content folder (build/content, beside the program).
 std::string GameContentDir();
+// Whether `text` (a program's output, a file) holds `fragment`.
+bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
+// Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
+// database and its table when they are not there yet; false when it cannot.
+bool StoreInt(const std::string& db, const std::string& key, int value);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();

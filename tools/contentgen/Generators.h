@@ -31,6 +31,9 @@ int WriteFeedSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
+// `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
+int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.

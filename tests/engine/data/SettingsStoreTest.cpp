@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <regex>
 #include <string>
@@ -11,23 +10,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/SettingsStore.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::ReadFile;
+using atelier::test::WriteFile;
 using atelier::test::TestWorld;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Rows of the prefs table read with plain sqlite3, as an outside tool sees them.
 struct RawRow {
@@ -300,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFile,
                          ::testing::Values(BadFile{"Garbage", MakeGarbage}, BadFile{"Truncated", MakeTruncated},
                                            BadFile{"OtherSchema", MakeOtherSchema},
                                            BadFile{"WrongColumns", MakeWrongColumns}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsStore, ASecondBadFileNeverReplacesTheFirst) {
   TestWorld world;

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Matrix4x4.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
+using atelier::test::Near;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 void ExpectIdentity(const Matrix4x4& m, float tol = 1e-4f) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) EXPECT_NEAR(m.m[i][j], i == j ? 1.0f : 0.0f, tol) << i << "," << j;
@@ -32,14 +29,14 @@ TEST(Matrix4x4, TRSScalesThenRotatesThenTranslates) {
     Quaternion r = Quaternion::Euler(p.euler);
     Matrix4x4 m = Matrix4x4::TRS(p.t, r, p.s);
     for (Vector3 v : {Vector3{1, 0, 0}, Vector3{0.3f, -2, 5}}) {
-      ExpectNear(m.MultiplyPoint3x4(v), p.t + r * Vector3::Scale(p.s, v));
-      ExpectNear(m.MultiplyPoint(v), p.t + r * Vector3::Scale(p.s, v));
-      ExpectNear(m.MultiplyVector(v), r * Vector3::Scale(p.s, v));
+      EXPECT_TRUE(Near(m.MultiplyPoint3x4(v), p.t + r * Vector3::Scale(p.s, v)));
+      EXPECT_TRUE(Near(m.MultiplyPoint(v), p.t + r * Vector3::Scale(p.s, v)));
+      EXPECT_TRUE(Near(m.MultiplyVector(v), r * Vector3::Scale(p.s, v)));
     }
-    ExpectNear(m.GetPosition(), p.t);
+    EXPECT_TRUE(Near(m.GetPosition(), p.t));
   }
   Matrix4x4 composed = Matrix4x4::Translate({1, 2, 3}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0)) * Matrix4x4::Scale({2, 2, 2});
-  ExpectNear(composed.MultiplyPoint3x4({0, 0, 1}), {3, 2, 3});
+  EXPECT_TRUE(Near(composed.MultiplyPoint3x4({0, 0, 1}), {3, 2, 3}));
 }
 
 TEST(Matrix4x4, InverseUndoesAndSingularGivesZero) {
@@ -60,7 +57,7 @@ TEST(Matrix4x4, InverseUndoesAndSingularGivesZero) {
 
 TEST(Matrix4x4, PerspectiveMapsTheFrustumToClipSpace) {
   Matrix4x4 p = Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.3f, 1000);
-  ExpectNear(p.MultiplyPoint({0, 0, 0.3f}), {0, 0, -1});
+  EXPECT_TRUE(Near(p.MultiplyPoint({0, 0, 0.3f}), {0, 0, -1}));
   EXPECT_NEAR(p.MultiplyPoint({0, 0, 1000}).z, 1.0f, 1e-3f);
   float halfHeight = 10 * std::tan(30 * 3.14159265f / 180);
   Vector3 top = p.MultiplyPoint({0, halfHeight, 10});
@@ -70,6 +67,6 @@ TEST(Matrix4x4, PerspectiveMapsTheFrustumToClipSpace) {
   // Depth grows with distance.
   EXPECT_LT(p.MultiplyPoint({0, 0, 5}).z, p.MultiplyPoint({0, 0, 50}).z);
   Matrix4x4 o = Matrix4x4::Ortho(-2, 2, -1, 1, 0.1f, 10);
-  ExpectNear(o.MultiplyPoint({2, 1, 10}), {1, 1, 1});
-  ExpectNear(o.MultiplyPoint({-2, -1, 0.1f}), {-1, -1, -1});
+  EXPECT_TRUE(Near(o.MultiplyPoint({2, 1, 10}), {1, 1, 1}));
+  EXPECT_TRUE(Near(o.MultiplyPoint({-2, -1, 0.1f}), {-1, -1, -1}));
 }

@@ -2,15 +2,12 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
+using atelier::test::Near;
 
 namespace {
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 // Same rotation (q and -q alike).
 void ExpectSameRotation(Quaternion a, Quaternion b, float tol = 1e-4f) {
   EXPECT_NEAR(std::fabs(Quaternion::Dot(a.normalized(), b.normalized())), 1.0f, tol)
@@ -29,7 +26,7 @@ TEST(Quaternion, EulerAppliesZThenXThenY) {
       {{90, 90, 0}, Vector3::up(), Vector3::right()},      // X first (up → forward), then Y (forward → right)
       {{0, -90, 0}, Vector3::forward(), Vector3::left()},
   };
-  for (const Case& c : cases) ExpectNear(Quaternion::Euler(c.euler) * c.v, c.expected);
+  for (const Case& c : cases) EXPECT_TRUE(Near(Quaternion::Euler(c.euler) * c.v, c.expected));
   Quaternion q = Quaternion::Euler(30, 40, 50);
   ExpectSameRotation(q, Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
                             Quaternion::AngleAxis(50, Vector3::forward()));
@@ -46,7 +43,7 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
   for (const Case& c : cases) {
     Vector3 e = Quaternion::Euler(c.in).eulerAngles();
     SCOPED_TRACE(::testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
-    ExpectNear(e, c.out, 2e-2f);
+    EXPECT_TRUE(Near(e, c.out, 2e-2f));
     for (float a : {e.x, e.y, e.z}) {
       EXPECT_GE(a, 0.0f);
       EXPECT_LT(a, 360.0f);
@@ -77,7 +74,7 @@ TEST(Quaternion, LookRotation) {
   ExpectSameRotation(Quaternion::LookRotation(Vector3::down()), Quaternion::Euler(90, 0, 0));
   for (Vector3 dir : {Vector3{1, 2, 3}, Vector3{-4, 0.5f, 1}, Vector3{0, 1, 0}, Vector3{0, -1, 0}, Vector3{0.001f, 1, 0}}) {
     Quaternion q = Quaternion::LookRotation(dir);
-    ExpectNear(q * Vector3::forward(), dir.normalized());
+    EXPECT_TRUE(Near(q * Vector3::forward(), dir.normalized()));
     Vector3 up = q * Vector3::up();
     EXPECT_NEAR(Vector3::Dot(up, dir.normalized()), 0.0f, 1e-4f);
     if (std::fabs(dir.normalized().y) < 0.99f) {
@@ -86,7 +83,7 @@ TEST(Quaternion, LookRotation) {
   }
   // An explicit up vector: rolls the rotation.
   Quaternion rolled = Quaternion::LookRotation(Vector3::forward(), Vector3::right());
-  ExpectNear(rolled * Vector3::up(), Vector3::right());
+  EXPECT_TRUE(Near(rolled * Vector3::up(), Vector3::right()));
   ExpectSameRotation(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
 }
 
@@ -108,8 +105,9 @@ TEST(Quaternion, FromToAngleAxisInverseAndAngle) {
     Vector3 from, to;
   } cases[] = {{Vector3::forward(), Vector3::right()}, {Vector3::up(), {1, 1, 0}},  {{1, 2, 3}, {-3, 1, 0.5f}},
                {Vector3::right(), Vector3::right()},   {Vector3::right(), Vector3::left()}, {Vector3::up(), Vector3::down()}};
-  for (const Case& c : cases) ExpectNear(Quaternion::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized());
-  ExpectNear(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right());
+  for (const Case& c : cases)
+    EXPECT_TRUE(Near(Quaternion::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized()));
+  EXPECT_TRUE(Near(Quaternion::AngleAxis(90, Vector3::up()) * Vector3::forward(), Vector3::right()));
   ExpectSameRotation(Quaternion::AngleAxis(30, Vector3::zero()), Quaternion::identity());
   Quaternion q = Quaternion::Euler(12, 34, 56);
   ExpectSameRotation(Quaternion::Inverse(q) * q, Quaternion::identity());

@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ContentDir.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::WriteFile;
 using atelier::test::TestWorld;
-
-namespace {
-
-void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-}  // namespace
 
 TEST(LayerMask, BuiltInNames) {
   TestWorld w;

@@ -11,30 +11,16 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/Near.h"
+#include "tests/support/TestMeshes.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::Near;
 using atelier::test::TestWorld;
+using atelier::test::UvQuad;
 
 namespace {
-
-#define EXPECT_VEC_NEAR3(a, b, eps)     \
-  do {                                  \
-    Vector3 a_ = (a), b_ = (b);         \
-    EXPECT_NEAR(a_.x, b_.x, eps) << #a; \
-    EXPECT_NEAR(a_.y, b_.y, eps) << #a; \
-    EXPECT_NEAR(a_.z, b_.z, eps) << #a; \
-  } while (0)
-
-// A 2 × 2 quad in the z = 0 plane, uv running 0..1 with x and y. Triangle 0 is the half above the
-// diagonal (y > x), triangle 1 the half below.
-std::unique_ptr<Mesh> Quad() {
-  auto mesh = std::make_unique<Mesh>();
-  mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
-  mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-  return mesh;
-}
 
 MeshCollider* QuadCollider(TestWorld& w, Mesh* mesh, Vector3 position) {
   GameObject* go = w.Object("Quad");
@@ -82,7 +68,7 @@ bool BruteForce(const std::vector<Vector3>& v, const std::vector<int>& idx, Vect
 
 TEST(MeshCollider, TriangleBarycentricAndUvOnAQuad) {
   TestWorld w;
-  std::unique_ptr<Mesh> mesh = Quad();
+  std::unique_ptr<Mesh> mesh = UvQuad();
   MeshCollider* collider = QuadCollider(w, mesh.get(), {0, 0, 5});
   Transform* t = collider->transform();
   EXPECT_EQ(collider->triangleCount(), 2);
@@ -112,14 +98,14 @@ TEST(MeshCollider, TriangleBarycentricAndUvOnAQuad) {
         ASSERT_TRUE(Physics::Raycast(ray, &hit));
         EXPECT_EQ(hit.collider.get(), collider);
         EXPECT_NEAR(hit.distance, 4, 1e-4f);
-        EXPECT_VEC_NEAR3(hit.point, target, 1e-4f);
+        EXPECT_TRUE(Near(hit.point, target, 1e-4f));
         EXPECT_EQ(hit.triangleIndex, p.y > p.x ? 0 : 1);
         Vector3 b = hit.barycentricCoordinate;
         EXPECT_NEAR(b.x + b.y + b.z, 1, 1e-5f);
         const int* tri = &tris[3 * hit.triangleIndex];
-        EXPECT_VEC_NEAR3(corners[tri[0]] * b.x + corners[tri[1]] * b.y + corners[tri[2]] * b.z, Vector3(p.x, p.y, 0), 1e-4f);
-        EXPECT_NEAR(hit.textureCoord.x, (p.x + 1) / 2, 1e-4f);
-        EXPECT_NEAR(hit.textureCoord.y, (p.y + 1) / 2, 1e-4f);
+        Vector3 back = corners[tri[0]] * b.x + corners[tri[1]] * b.y + corners[tri[2]] * b.z;
+        EXPECT_TRUE(Near(back, Vector3(p.x, p.y, 0), 1e-4f));
+        EXPECT_TRUE(Near(hit.textureCoord, {(p.x + 1) / 2, (p.y + 1) / 2}, 1e-4f));
         // The normal stands on the (stretched) surface and faces the ray.
         EXPECT_NEAR(hit.normal.magnitude(), 1, 1e-5f);
         EXPECT_NEAR(Vector3::Dot(hit.normal, edgeX), 0, 1e-4f);
@@ -135,17 +121,16 @@ TEST(MeshCollider, TriangleBarycentricAndUvOnAQuad) {
   RaycastHit hit;
   ASSERT_TRUE(collider->Raycast(Ray({0.5f, -0.25f, 0}, {0, 0, 1}), &hit, 10));
   EXPECT_EQ(hit.triangleIndex, 1);
-  EXPECT_VEC_NEAR3(hit.barycentricCoordinate, Vector3(0.25f, 0.375f, 0.375f), 1e-6f);
-  EXPECT_NEAR(hit.textureCoord.x, 0.75f, 1e-6f);
-  EXPECT_NEAR(hit.textureCoord.y, 0.375f, 1e-6f);
-  EXPECT_VEC_NEAR3(hit.normal, Vector3(0, 0, -1), 1e-6f);
+  EXPECT_TRUE(Near(hit.barycentricCoordinate, Vector3(0.25f, 0.375f, 0.375f), 1e-6f));
+  EXPECT_TRUE(Near(hit.textureCoord, {0.75f, 0.375f}, 1e-6f));
+  EXPECT_TRUE(Near(hit.normal, Vector3(0, 0, -1), 1e-6f));
   EXPECT_FALSE(collider->Raycast(Ray({0.5f, -0.25f, 0}, {0, 0, 1}), &hit, 4.9f));
   EXPECT_FALSE(collider->Raycast(Ray({1.5f, 0, 0}, {0, 0, 1}), &hit, 10));
 }
 
 TEST(MeshCollider, TriangleNumbersRunAcrossSubMeshes) {
   TestWorld w;
-  std::unique_ptr<Mesh> mesh = Quad();
+  std::unique_ptr<Mesh> mesh = UvQuad();
   ASSERT_TRUE(mesh->SetTriangles({0, 1, 2}, 0));
   ASSERT_TRUE(mesh->SetTriangles({0, 2, 3}, 1));
   MeshCollider* collider = QuadCollider(w, mesh.get(), {0, 0, 5});
@@ -207,7 +192,7 @@ TEST(MeshCollider, MatchesEveryTriangleTestedOneByOne) {
 
 TEST(MeshCollider, ReBakedMeshReassigned) {
   TestWorld w;
-  std::unique_ptr<Mesh> source = Quad();
+  std::unique_ptr<Mesh> source = UvQuad();
   ASSERT_TRUE(source->AddBlendShape("Push", {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}, {0, 0, 2}}));
   GameObject* go = w.Object("Garment");
   go->transform()->SetPosition({0, 0, 5});
@@ -236,7 +221,7 @@ TEST(MeshCollider, ReBakedMeshReassigned) {
   EXPECT_NEAR(hit.distance, 6, 1e-5f);
 
   // Another mesh entirely.
-  std::unique_ptr<Mesh> small = Quad();
+  std::unique_ptr<Mesh> small = UvQuad();
   small->SetVertices({{-0.1f, -0.1f, 0}, {-0.1f, 0.1f, 0}, {0.1f, 0.1f, 0}, {0.1f, -0.1f, 0}});
   collider->SetSharedMesh(small.get());
   EXPECT_FALSE(Physics::Raycast(Ray({0.5f, -0.25f, 0}, {0, 0, 1}), &hit));
@@ -246,7 +231,7 @@ TEST(MeshCollider, ReBakedMeshReassigned) {
 TEST(MeshCollider, MissingOrBrokenMeshes) {
   TestWorld w;
   const Ray ray({0.5f, -0.25f, 0}, {0, 0, 1});
-  std::unique_ptr<Mesh> mesh = Quad();
+  std::unique_ptr<Mesh> mesh = UvQuad();
   MeshCollider* collider = QuadCollider(w, mesh.get(), {0, 0, 5});
   ASSERT_TRUE(Physics::Raycast(ray));
 
@@ -255,7 +240,7 @@ TEST(MeshCollider, MissingOrBrokenMeshes) {
   EXPECT_EQ(collider->triangleCount(), 0);
 
   // A run-time mesh released under the collider.
-  Mesh* kept = RuntimeAssets::Keep(Quad());
+  Mesh* kept = RuntimeAssets::Keep(UvQuad());
   collider->SetSharedMesh(kept);
   ASSERT_TRUE(Physics::Raycast(ray));
   ASSERT_TRUE(RuntimeAssets::Release(kept));
@@ -275,7 +260,7 @@ TEST(MeshCollider, MissingOrBrokenMeshes) {
 
 TEST(MeshCollider, TakesTheMeshFilterMeshAndHasBounds) {
   TestWorld w;
-  std::unique_ptr<Mesh> mesh = Quad();
+  std::unique_ptr<Mesh> mesh = UvQuad();
   GameObject* go = w.Object("Prop");
   go->transform()->SetPosition({0, 0, 5});
   go->transform()->SetLocalScale({2, 3, 1});
@@ -283,14 +268,13 @@ TEST(MeshCollider, TakesTheMeshFilterMeshAndHasBounds) {
   MeshCollider* collider = go->AddComponent<MeshCollider>();
   EXPECT_EQ(collider->sharedMesh(), mesh.get());
   Bounds b = collider->bounds();
-  EXPECT_VEC_NEAR3(b.center, Vector3(0, 0, 5), 1e-5f);
-  EXPECT_VEC_NEAR3(b.extents, Vector3(2, 3, 0), 1e-5f);
+  EXPECT_TRUE(Near(b.center, Vector3(0, 0, 5), 1e-5f));
+  EXPECT_TRUE(Near(b.extents, Vector3(2, 3, 0), 1e-5f));
 
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray({1.5f, -2.5f, 0}, {0, 0, 1}), &hit));
   EXPECT_EQ(hit.collider.get(), collider);
-  EXPECT_NEAR(hit.textureCoord.x, 0.875f, 1e-5f);
-  EXPECT_NEAR(hit.textureCoord.y, 1.0f / 12.0f, 1e-5f);
+  EXPECT_TRUE(Near(hit.textureCoord, {0.875f, 1.0f / 12.0f}, 1e-5f));
 
   go->SetActive(false);
   EXPECT_FALSE(Physics::Raycast(Ray({1.5f, -2.5f, 0}, {0, 0, 1})));

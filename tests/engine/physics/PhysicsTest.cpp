@@ -5,20 +5,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::Near;
 using atelier::test::TestWorld;
 
 namespace {
-
-#define EXPECT_VEC3_NEAR(a, b, eps)          \
-  do {                                       \
-    Vector3 a_ = (a), b_ = (b);              \
-    EXPECT_NEAR(a_.x, b_.x, eps) << #a;      \
-    EXPECT_NEAR(a_.y, b_.y, eps) << #a;      \
-    EXPECT_NEAR(a_.z, b_.z, eps) << #a;      \
-  } while (0)
 
 BoxCollider* Box(TestWorld& w, const char* name, Vector3 position, Vector3 size = Vector3::one(), int layer = 0) {
   GameObject* go = w.Object(name);
@@ -78,8 +72,8 @@ TEST(BoxCollider, HitsThroughRotationAndScale) {
       continue;
     }
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    EXPECT_VEC3_NEAR(hit.point, c.ray.GetPoint(c.distance), 1e-4f);
-    EXPECT_VEC3_NEAR(hit.normal, c.normal, 1e-4f);
+    EXPECT_TRUE(Near(hit.point, c.ray.GetPoint(c.distance), 1e-4f));
+    EXPECT_TRUE(Near(hit.normal, c.normal, 1e-4f));
     EXPECT_EQ(hit.collider.get(), box);
     EXPECT_EQ(hit.transform(), go->transform());
     EXPECT_EQ(hit.triangleIndex, -1);
@@ -118,7 +112,7 @@ TEST(SphereCollider, HitsThroughPositionAndScale) {
     ASSERT_EQ(Physics::Raycast(c.ray, &hit), c.hit);
     if (!c.hit) continue;
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
-    EXPECT_VEC3_NEAR(hit.normal, c.normal, 1e-3f);
+    EXPECT_TRUE(Near(hit.normal, c.normal, 1e-3f));
     EXPECT_EQ(hit.collider.get(), ball);
   }
   go->transform()->SetPosition({1, 2, 3});
@@ -126,8 +120,8 @@ TEST(SphereCollider, HitsThroughPositionAndScale) {
   ball->SetCenter({0, 1, 0});
   ball->SetRadius(0.5f);
   Bounds b = ball->bounds();
-  EXPECT_VEC3_NEAR(b.center, Vector3(1, 5, 3), 1e-5f);
-  EXPECT_VEC3_NEAR(b.extents, Vector3(1.5f, 1.5f, 1.5f), 1e-5f);
+  EXPECT_TRUE(Near(b.center, Vector3(1, 5, 3), 1e-5f));
+  EXPECT_TRUE(Near(b.extents, Vector3(1.5f, 1.5f, 1.5f), 1e-5f));
 }
 
 TEST(Physics, NearestHitAndAllHitsNearestFirst) {
@@ -266,8 +260,8 @@ TEST(BoxCollider, WorldBounds) {
   box->transform()->SetEulerAngles({0, 90, 0});
   box->transform()->SetLocalScale({2, 1, 1});
   Bounds b = box->bounds();
-  EXPECT_VEC3_NEAR(b.center, Vector3(0, 0, 5), 1e-5f);
-  EXPECT_VEC3_NEAR(b.extents, Vector3(0.5f, 0.5f, 1), 1e-5f);
+  EXPECT_TRUE(Near(b.center, Vector3(0, 0, 5), 1e-5f));
+  EXPECT_TRUE(Near(b.extents, Vector3(0.5f, 0.5f, 1), 1e-5f));
 }
 
 TEST(Physics, CollidersFromASceneFile) {

@@ -12,17 +12,13 @@
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/Texture.h"
 #include "engine/render/null/NullBackend.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::Near;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, tol) << what;
-  EXPECT_NEAR(a.y, b.y, tol) << what;
-  EXPECT_NEAR(a.z, b.z, tol) << what;
-}
 
 class CameraFixture : public ::testing::Test {
  protected:
@@ -42,9 +38,9 @@ class CameraFixture : public ::testing::Test {
 
 TEST_F(CameraFixture, PointAheadLandsInTheScreenCentre) {
   Vector3 s = camera_->WorldToScreenPoint({0, 1, 0});
-  ExpectNear(s, {270, 480, 10}, 1e-3f);
+  EXPECT_TRUE(Near(s, {270, 480, 10}, 1e-3f));
   Vector3 v = camera_->WorldToViewportPoint({0, 1, 0});
-  ExpectNear(v, {0.5f, 0.5f, 10}, 1e-5f);
+  EXPECT_TRUE(Near(v, {0.5f, 0.5f, 10}, 1e-5f));
   // Right and up in the world are right and up on the screen (origin bottom-left).
   Vector3 rightUp = camera_->WorldToScreenPoint({1, 2, 0});
   EXPECT_GT(rightUp.x, 270);
@@ -68,26 +64,26 @@ TEST_F(CameraFixture, ScreenPointToRayRoundTripsWorldToScreenPoint) {
       Vector3 toPoint = p - ray.origin;
       float along = Vector3::Dot(toPoint, ray.direction);
       EXPECT_GT(along, 0);
-      ExpectNear(ray.GetPoint(along), p, 2e-3f, s.ortho ? "ortho" : "perspective");
+      EXPECT_TRUE(Near(ray.GetPoint(along), p, 2e-3f)) << (s.ortho ? "ortho" : "perspective");
       // And back: the screen point at the same depth is the world point.
-      ExpectNear(camera_->ScreenToWorldPoint(screen), p, 2e-3f, "ScreenToWorldPoint");
+      EXPECT_TRUE(Near(camera_->ScreenToWorldPoint(screen), p, 2e-3f)) << "ScreenToWorldPoint";
     }
   }
 }
 
 TEST_F(CameraFixture, RayFromTheCentreLooksForward) {
   Ray r = camera_->ScreenPointToRay(Vector2(270, 480));
-  ExpectNear(r.direction, {0, 0, 1}, 1e-5f);
-  ExpectNear(r.origin, {0, 1, -10 + camera_->nearClipPlane()}, 1e-5f);
+  EXPECT_TRUE(Near(r.direction, {0, 0, 1}, 1e-5f));
+  EXPECT_TRUE(Near(r.origin, {0, 1, -10 + camera_->nearClipPlane()}, 1e-5f));
 }
 
 TEST_F(CameraFixture, PerspectiveEdgesFollowTheFieldOfView) {
   camera_->SetFieldOfView(90);
   // At distance 10 a 90 degree view spans 10 up and 10 down.
-  ExpectNear(camera_->WorldToViewportPoint({0, 11, 0}), {0.5f, 1.0f, 10}, 1e-5f);
+  EXPECT_TRUE(Near(camera_->WorldToViewportPoint({0, 11, 0}), {0.5f, 1.0f, 10}, 1e-5f));
   camera_->SetOrthographic(true);
   camera_->SetOrthographicSize(2);
-  ExpectNear(camera_->WorldToViewportPoint({0, 3, 0}), {0.5f, 1.0f, 10}, 1e-5f);
+  EXPECT_TRUE(Near(camera_->WorldToViewportPoint({0, 3, 0}), {0.5f, 1.0f, 10}, 1e-5f));
 }
 
 TEST_F(CameraFixture, AspectComesFromTheTargetOrTheScreen) {
@@ -99,7 +95,7 @@ TEST_F(CameraFixture, AspectComesFromTheTargetOrTheScreen) {
   // A point on the view's top-right corner lands on the target's corner pixel.
   camera_->SetFieldOfView(90);
   Vector3 s = camera_->WorldToScreenPoint({20, 11, 0});
-  ExpectNear(s, {800, 400, 10}, 1e-2f);
+  EXPECT_TRUE(Near(s, {800, 400, 10}, 1e-2f));
   camera_->SetRect({0.5f, 0, 0.5f, 1});
   EXPECT_FLOAT_EQ(camera_->aspect(), 1.0f);
   EXPECT_EQ(camera_->pixelRect(), Rect(400, 0, 400, 400));
@@ -191,5 +187,6 @@ TEST_F(CameraFixture, ProjectionAndViewMatricesAgreeWithTheConversions) {
   Vector3 v = camera_->WorldToViewportPoint(p);
   EXPECT_NEAR(clip.x * 0.5f + 0.5f, v.x, 1e-5f);
   EXPECT_NEAR(clip.y * 0.5f + 0.5f, v.y, 1e-5f);
-  ExpectNear(camera_->cameraToWorldMatrix().MultiplyPoint3x4(camera_->worldToCameraMatrix().MultiplyPoint3x4(p)), p, 1e-5f);
+  Vector3 there = camera_->worldToCameraMatrix().MultiplyPoint3x4(p);
+  EXPECT_TRUE(Near(camera_->cameraToWorldMatrix().MultiplyPoint3x4(there), p, 1e-5f));
 }

@@ -11,19 +11,15 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::Near;
 
 namespace {
 
 constexpr float kTol = 1e-5f;
-
-void ExpectNear(Vector3 a, Vector3 b, const std::string& what = "") {
-  EXPECT_NEAR(a.x, b.x, kTol) << what;
-  EXPECT_NEAR(a.y, b.y, kTol) << what;
-  EXPECT_NEAR(a.z, b.z, kTol) << what;
-}
 
 // Three vertices on the x axis; "Up" lifts vertex 0, "Forward" pushes vertices 0 and 2 along z.
 std::unique_ptr<Mesh> ShapedMesh() {
@@ -62,10 +58,10 @@ TEST(SkinnedMeshRenderer, BakeScalesEachShapeByItsWeight) {
     r->BakeMesh(&out);
     std::string what = "up " + std::to_string(c.up) + " forward " + std::to_string(c.forward);
     ASSERT_EQ(out.vertexCount(), 3);
-    ExpectNear(out.vertices()[0], c.v0, what);
-    ExpectNear(out.vertices()[1], {1, 0, 0}, what);
-    ExpectNear(out.vertices()[2], c.v2, what);
-    ExpectNear(out.normals()[0], c.n0, what);
+    EXPECT_TRUE(Near(out.vertices()[0], c.v0, kTol)) << what;
+    EXPECT_TRUE(Near(out.vertices()[1], {1, 0, 0}, kTol)) << what;
+    EXPECT_TRUE(Near(out.vertices()[2], c.v2, kTol)) << what;
+    EXPECT_TRUE(Near(out.normals()[0], c.n0, kTol)) << what;
   }
   // The shared mesh is never touched, and the output carries its triangles but no shapes.
   EXPECT_EQ(mesh->vertices()[0], Vector3(0, 0, 0));
@@ -86,7 +82,7 @@ TEST(SkinnedMeshRenderer, ShapeByNameDrivesTheSameWeight) {
   EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 0);
   Mesh out;
   r->BakeMesh(&out);
-  ExpectNear(out.vertices()[2], {2, 0, 1});
+  EXPECT_TRUE(Near(out.vertices()[2], {2, 0, 1}, kTol));
 }
 
 TEST(SkinnedMeshRenderer, ShapeIndexOutOfRangeIsAnErrorAndChangesNothing) {
@@ -113,7 +109,7 @@ TEST(SkinnedMeshRenderer, WeightsOverOneHundredApplyAsTheyAre) {
   EXPECT_FLOAT_EQ(r->GetBlendShapeWeight(0), 106.5f);
   Mesh out;
   r->BakeMesh(&out);
-  ExpectNear(out.vertices()[0], {0, 1.065f, 0});
+  EXPECT_TRUE(Near(out.vertices()[0], {0, 1.065f, 0}, kTol));
 }
 
 TEST(SkinnedMeshRenderer, BakeReusesTheOutputArrays) {
@@ -208,7 +204,7 @@ TEST_F(Skinning, BindPoseLeavesTheMeshAsItIs) {
   EXPECT_EQ(renderer_->BindBonesByName(rig_->transform()), 2);
   Mesh out;
   renderer_->BakeMesh(&out);
-  for (int i = 0; i < 3; ++i) ExpectNear(out.vertices()[static_cast<size_t>(i)], mesh_->vertices()[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Near(out.vertices()[i], mesh_->vertices()[i], kTol));
 }
 
 TEST_F(Skinning, RotatedBoneCarriesItsVerticesAndBlendsShared) {
@@ -216,12 +212,12 @@ TEST_F(Skinning, RotatedBoneCarriesItsVerticesAndBlendsShared) {
   boneB_->SetLocalRotation(Quaternion::Euler(0, 90, 0));  // +x turns to -z
   Mesh out;
   renderer_->BakeMesh(&out);
-  ExpectNear(out.vertices()[0], {1, 0, -1}, "fully on B");
-  ExpectNear(out.vertices()[1], {1.25f, 0, -0.25f}, "half A, half B");
-  ExpectNear(out.vertices()[2], {0, 1, 0}, "on A");
-  ExpectNear(out.normals()[0], {0, 0, -1}, "normal turned with B");
+  EXPECT_TRUE(Near(out.vertices()[0], {1, 0, -1}, kTol)) << "fully on B";
+  EXPECT_TRUE(Near(out.vertices()[1], {1.25f, 0, -0.25f}, kTol)) << "half A, half B";
+  EXPECT_TRUE(Near(out.vertices()[2], {0, 1, 0}, kTol)) << "on A";
+  EXPECT_TRUE(Near(out.normals()[0], {0, 0, -1}, kTol)) << "normal turned with B";
   // In world space the renderer's own pose comes on top.
-  ExpectNear(rig_->transform()->TransformPoint(out.vertices()[0]), {1, 0, 4});
+  EXPECT_TRUE(Near(rig_->transform()->TransformPoint(out.vertices()[0]), {1, 0, 4}, kTol));
 }
 
 TEST_F(Skinning, ShapesApplyBeforeSkinning) {
@@ -230,7 +226,7 @@ TEST_F(Skinning, ShapesApplyBeforeSkinning) {
   renderer_->SetBlendShapeWeight(0, 100);
   Mesh out;
   renderer_->BakeMesh(&out);
-  ExpectNear(out.vertices()[0], {1, 1, -1});
+  EXPECT_TRUE(Near(out.vertices()[0], {1, 1, -1}, kTol));
 }
 
 TEST_F(Skinning, MovingTheParentBoneMovesTheChain) {
@@ -238,8 +234,8 @@ TEST_F(Skinning, MovingTheParentBoneMovesTheChain) {
   boneA_->SetLocalPosition({0, 2, 0});
   Mesh out;
   renderer_->BakeMesh(&out);
-  ExpectNear(out.vertices()[0], {2, 2, 0});
-  ExpectNear(out.vertices()[2], {0, 3, 0});
+  EXPECT_TRUE(Near(out.vertices()[0], {2, 2, 0}, kTol));
+  EXPECT_TRUE(Near(out.vertices()[2], {0, 3, 0}, kTol));
 }
 
 TEST_F(Skinning, AMissingBoneLeavesItsShareUnskinned) {
@@ -247,8 +243,8 @@ TEST_F(Skinning, AMissingBoneLeavesItsShareUnskinned) {
   boneA_->SetLocalPosition({0, 2, 0});
   Mesh out;
   renderer_->BakeMesh(&out);
-  ExpectNear(out.vertices()[0], {2, 0, 0});      // only on the missing bone
-  ExpectNear(out.vertices()[1], {1.5f, 1, 0});   // half moved
+  EXPECT_TRUE(Near(out.vertices()[0], {2, 0, 0}, kTol));      // only on the missing bone
+  EXPECT_TRUE(Near(out.vertices()[1], {1.5f, 1, 0}, kTol));   // half moved
 }
 
 // A bake of a large mesh (several blocks of vertices, runs crossing block edges, dense, scattered
@@ -344,8 +340,8 @@ TEST(SkinnedMeshRenderer, LargeBakeMatchesThePlainFormula) {
       ASSERT_NEAR(out.normals()[k].y, q.y, 1e-4f) << "normal " << i;
       ASSERT_NEAR(out.normals()[k].z, q.z, 1e-4f) << "normal " << i;
     }
-    ExpectNear(out.bounds().min(), expectedBounds.min(), "bounds min");
-    ExpectNear(out.bounds().max(), expectedBounds.max(), "bounds max");
+    EXPECT_TRUE(Near(out.bounds().min(), expectedBounds.min(), kTol)) << "bounds min";
+    EXPECT_TRUE(Near(out.bounds().max(), expectedBounds.max(), kTol)) << "bounds max";
   }
 }
 
@@ -555,7 +551,7 @@ TEST(SkinnedMeshRendererQuery, NoMeshOrAnIndexOutsideGivesFalseAndWritesNothing)
   }
   EXPECT_EQ(p, Vector3(7, 7, 7));
   ASSERT_TRUE(r->GetDeformedVertex(0, &p));
-  ExpectNear(p, {0, 1, 0});
+  EXPECT_TRUE(Near(p, {0, 1, 0}, kTol));
 }
 
 // The draw mesh is baked again exactly when something it depends on changed, and always equals

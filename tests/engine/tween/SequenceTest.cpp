@@ -6,19 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
+#include "tests/engine/tween/LinearTween.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using atelier::test::TestWorld;
+using tweentest::Linear;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-Tween Linear(float& v, float end, float duration) {
-  return Tween::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration).SetEase(Ease::Linear);
-}
-
-}  // namespace
 
 TEST(Sequence, AppendPlaysOneAfterTheOther) {
   TestWorld w;

@@ -12,18 +12,15 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/engine/core/Probe.h"
+#include "tests/engine/tween/LinearTween.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using atelier::test::TestWorld;
+using tweentest::Linear;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-// A linear float tween 0 → end on `v`.
-Tween Linear(float& v, float end, float duration) {
-  return Tween::To([&v] { return v; }, [&v](float x) { v = x; }, end, duration).SetEase(Ease::Linear);
-}
 
 // Records the callbacks of a tween (OnUpdate counted, not listed).
 struct Journal {

@@ -5,8 +5,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UITestScene.h"
+#include "tests/support/Near.h"
 
 using namespace engine;
+using atelier::test::Near;
 using atelier::test::UITestScene;
 
 namespace {
@@ -113,8 +115,7 @@ TEST(RectTransform, WorksAsATransform) {
   EXPECT_NEAR(after.x, before.x, 1e-3f);
   EXPECT_NEAR(after.y, before.y, 1e-3f);
   Vector2 expectedAnchored = Vector2{-200 - 50 + 10, 300 - 50 + 20} - Vector2{200 - 150, -300 - 150};
-  EXPECT_NEAR(item->anchoredPosition().x, expectedAnchored.x, 1e-3f);
-  EXPECT_NEAR(item->anchoredPosition().y, expectedAnchored.y, 1e-3f);
+  EXPECT_TRUE(Near(item->anchoredPosition(), expectedAnchored, 1e-3f));
 
   // Without keeping the world pose, the anchored layout is kept under the new parent.
   item->SetParent(a, false);
@@ -124,8 +125,7 @@ TEST(RectTransform, WorksAsATransform) {
   // World positions are screen pixels; setting one moves the anchored position.
   item->SetPosition({100, 200, 0});
   Rect r = item->screenRect();
-  EXPECT_NEAR(r.center().x, 100, 1e-3f);
-  EXPECT_NEAR(r.center().y, 200, 1e-3f);
+  EXPECT_TRUE(Near(r.center(), {100, 200}, 1e-3f));
   Vector2 local;
   ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(item, {100, 200}, &local));
   EXPECT_NEAR(local.x, 0, 1e-3f);

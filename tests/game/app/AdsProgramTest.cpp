@@ -12,7 +12,6 @@ using namespace atelier::test;
 
 namespace {
 
-bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
 }  // namespace
 

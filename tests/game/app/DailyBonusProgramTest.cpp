@@ -87,9 +87,12 @@ TEST(DailyBonusProgram, TheBotClaimsTheBonusBeforeItPlays) {
   ProgramResult r = RunAtelier({"--headless", "--data", d.path + "/data", "--autoplay", "1", "--clock",
                                 "2024-05-02T09:30:00+02:00"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("Daily bonus: +200 coins"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("autoplay: Tutorial 1 step 1 Adjust: Perfect"), std::string::npos) << r.output;
-  EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "Currency"), 400);
+  const size_t claim = r.output.find("Daily bonus: +200 coins");
+  const size_t play = r.output.find("autoplay: Tutorial 1 step 1 Adjust: Perfect");
+  ASSERT_NE(claim, std::string::npos) << r.output;
+  ASSERT_NE(play, std::string::npos) << r.output;
+  EXPECT_LT(claim, play) << "claimed on the menu, then played";
+  EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "DailyReward"), 20240502);
 }
 
 TEST(DailyBonusProgram, AClockThatIsNotATimeWithItsZoneIsABadArgument) {

@@ -2,7 +2,6 @@
 // the main menu of the first level, into the level and on to the next level scene.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/data/SettingsStore.h"

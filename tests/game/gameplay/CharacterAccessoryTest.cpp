@@ -22,13 +22,6 @@ using engine::Material;
 using engine::SkinnedMeshRenderer;
 using engine::Vector3;
 
-Material* NewMaterial(const std::string& name, engine::Color color) {
-  auto m = std::make_unique<Material>();
-  m->SetName(name);
-  m->SetColor("_Color", color);
-  return engine::RuntimeAssets::Keep(std::move(m));
-}
-
 GameObject* Child(engine::Transform* parent, const std::string& name) { return GameObject::Create(name, parent); }
 
 // The shoes group under the avatar's animated object and a garment with feet on the clothes rig.

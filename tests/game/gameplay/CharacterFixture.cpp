@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/ui/Canvas.h"
 #include "game/leveling/DemoLevelingManager.h"
+#include "game/views/UIManager.h"
 #include "game/persistent/SettingsKeys.h"
 
 namespace atelier::test {
@@ -15,6 +17,13 @@ using engine::Material;
 using engine::Mesh;
 using engine::SkinnedMeshRenderer;
 using engine::Vector3;
+
+Material* NewMaterial(const std::string& name, engine::Color color) {
+  auto m = std::make_unique<Material>();
+  m->SetName(name);
+  m->SetColor("_Color", color);
+  return engine::RuntimeAssets::Keep(std::move(m));
+}
 
 namespace {
 
@@ -40,13 +49,6 @@ constexpr const char* kDrapeController = R"({"type": "AnimatorController",
     {"name": "Open", "transitions": [{"to": "Closed", "duration": 0, "conditions": [{"parameter": "close"}]}]},
     {"name": "Closed", "transitions": [{"to": "Opened", "duration": 0, "conditions": [{"parameter": "open"}]}]},
     {"name": "Opened"}]}]})";
-
-Material* NewMaterial(const std::string& name, engine::Color color) {
-  auto m = std::make_unique<Material>();
-  m->SetName(name);
-  m->SetColor("_Color", color);
-  return engine::RuntimeAssets::Keep(std::move(m));
-}
 
 // A strip of quads: `triangles` triangles over triangles + 2 vertices, with `shapes` blend shapes.
 Mesh* NewMesh(const std::string& name, int triangles, int shapes) {
@@ -97,6 +99,14 @@ CharacterScene::CharacterScene(CharacterSceneOptions o) : world(o.frameTime), co
   roots.push_back(leveling->gameObject());
   states = world.Object("States")->AddComponent<GlobalStateManager>();
   roots.push_back(states->gameObject());
+  if (o.hud) {
+    roots.push_back(world.Object("UI"));
+    roots.back()->AddComponent<BaseTemplate::Managers::UIManager>();
+    GameObject* canvas = world.Object("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    roots.push_back(canvas);
+    hud = BuildHud(canvas->transform(), nullptr);
+  }
   game = world.Object("Game")->AddComponent<CustomGameManager>();
   roots.push_back(game->gameObject());
 

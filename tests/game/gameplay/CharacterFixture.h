@@ -19,9 +19,13 @@
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "tests/engine/scene/ContentFolder.h"
+#include "tests/game/support/HudFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
+
+// A material named `name` with the colour as its "_Color", owned with the active scene.
+engine::Material* NewMaterial(const std::string& name, engine::Color color);
 
 struct CharacterSceneOptions {
   float frameTime = 1.0f / 60.0f;
@@ -30,6 +34,7 @@ struct CharacterSceneOptions {
   bool startMeshData = false;
   bool accessoryMeshData = false;
   int savedAvatar = 0;
+  bool hud = false;  // a canvas with the UI manager and the HUD (tests/game/support/HudFixture.h)
 };
 
 class CharacterScene {
@@ -71,6 +76,7 @@ class CharacterScene {
   engine::SkinnedMeshRenderer* shirt = nullptr;   // shown by the accessory step
   engine::SkinnedMeshRenderer* jacket = nullptr;  // hidden by the accessory step
   engine::Mesh* bodyMesh = nullptr;
+  HudObjects hud;  // with options.hud
   std::vector<engine::Material*> skins, nakedSkins, headMaterials, eyeMaterials, eyebrowMaterials;
 };
 

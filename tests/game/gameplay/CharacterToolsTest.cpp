@@ -6,15 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/economy/CustomCurrencyPanel.h"
+#include "game/screens/CustomGameView.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
+#include "tests/support/Near.h"
 
 namespace atelier::test {
 namespace {
 
 using engine::Quaternion;
 using engine::Vector3;
-
-bool Near(Vector3 a, Vector3 b, float tolerance = 1e-4f) { return Vector3::Distance(a, b) < tolerance; }
 
 Vector3 LabelFor(const ToolsScene& t, Vector3 point) {
   return ModificationStatus::LabelPosition(t.camera->transform()->position(), point);
@@ -49,7 +49,7 @@ TEST(CharacterResize, ResultIsShownHeldAndThenTheLevelMovesOn) {
 
   c->EndClothSize(0.45f);  // inside the window: perfect
   EXPECT_EQ(t.label.text->text(), "Perfect");
-  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1, -5))));
+  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1, -5)), 5e-5f));
   EXPECT_TRUE(Fired(t, "happy"));
   EXPECT_FALSE(c->isAvailable());
   t.s.world.Seconds(1.45f);
@@ -63,7 +63,7 @@ TEST(CharacterResize, ResultIsShownHeldAndThenTheLevelMovesOn) {
 
   c->EndClothSize(0.75f);  // too big: a miss, not retried
   EXPECT_EQ(t.label.text->text(), "Too Far");
-  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1.5f, -5))));
+  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1.5f, -5)), 5e-5f));
   EXPECT_TRUE(Fired(t, "angry"));
   t.s.world.Seconds(1.45f);
   EXPECT_EQ(c->gameplayIndex(), 0);
@@ -122,7 +122,7 @@ TEST(CharacterIron, BandFollowsTheMainCamera) {
   for (const Case& c : cases) {
     TestWorld w;
     MakeMainCamera(c.camera);
-    EXPECT_TRUE(Near(Character::HandleToolLimits(c.in), c.out)) << c.in.x << "," << c.in.y;
+    EXPECT_TRUE(Near(Character::HandleToolLimits(c.in), c.out, 5e-5f)) << c.in.x << "," << c.in.y;
   }
   TestWorld none;
   EXPECT_EQ(Character::HandleToolLimits(Vector3(9, 9, 9)), Vector3(9, 9, 9));
@@ -133,10 +133,10 @@ TEST(CharacterIron, OffsetsAreIgnoredWhileAResultIsShown) {
   Character* c = t.s.character;
   t.s.world.Frame();
   c->DoSmoothModification(Vector3(5, 0.5f, 0));
-  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 0.5f, 0)));  // nothing under it: kept in the band
+  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 0.5f, 0), 5e-5f));  // nothing under it: kept in the band
   c->LaunchEnding();  // a result is shown: input is locked
   c->DoSmoothModification(Vector3(-0.5f, 0, 0));
-  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 0.5f, 0)));
+  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 0.5f, 0), 5e-5f));
 }
 
 TEST(CharacterIron, NextGarmentBringsTheIronAndThenHandsItOver) {
@@ -153,27 +153,30 @@ TEST(CharacterIron, NextGarmentBringsTheIronAndThenHandsItOver) {
   t.s.world.Seconds(0.1f);
   EXPECT_TRUE(c->toolActive());
   EXPECT_TRUE(t.painter->enabled());
-  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(0.4f, 1, -0.5f)));
+  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(0.4f, 1, -0.5f), 5e-5f));
   auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
   ASSERT_NE(outline, nullptr);
   EXPECT_TRUE(outline->enabled());
   t.s.world.Seconds(0.5f);
-  EXPECT_TRUE(Near(t.s.gameCamera->transform()->position(), Vector3(0, 1, -3)));
+  EXPECT_TRUE(Near(t.s.gameCamera->transform()->position(), Vector3(0, 1, -3), 5e-5f));
 }
 
-// The coin panel's extra-money popup over the ironing takes the garment's outline away until it closes.
+// A popup over the ironing (the coin panel's extra money, or one the HUD announces) takes the
+// garment's outline away until it closes.
 TEST(CharacterIron, ACoinPopupHidesTheIroningOutlineWhileItIsOpen) {
-  ToolsScene t;
-  t.s.world.Frame();
-  t.EnterSmoothStep();
-  t.s.world.Seconds(0.6f);
-  auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
-  ASSERT_NE(outline, nullptr);
-  ASSERT_TRUE(outline->enabled());
-  CustomCurrencyPanel::OnPopupActivity.Invoke(true);
-  EXPECT_FALSE(outline->enabled());
-  CustomCurrencyPanel::OnPopupActivity.Invoke(false);
-  EXPECT_TRUE(outline->enabled());
+  for (engine::Event<bool>* popup : {&CustomCurrencyPanel::OnPopupActivity, &CustomGameView::OnPopupActivity}) {
+    ToolsScene t;
+    t.s.world.Frame();
+    t.EnterSmoothStep();
+    t.s.world.Seconds(0.6f);
+    auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->enabled());
+    popup->Invoke(true);
+    EXPECT_FALSE(outline->enabled());
+    popup->Invoke(false);
+    EXPECT_TRUE(outline->enabled());
+  }
 }
 
 TEST(CharacterIron, AimsIntoTheGarmentAndLiesFlatOffIt) {
@@ -185,27 +188,27 @@ TEST(CharacterIron, AimsIntoTheGarmentAndLiesFlatOffIt) {
   EXPECT_FALSE(t.steam->isPlaying());
   c->StartSmoothModification();
   EXPECT_TRUE(t.steam->isPlaying());
-  EXPECT_TRUE(Near(c->ironTarget(), Vector3(0.4f, 1, -0.5f)));
+  EXPECT_TRUE(Near(c->ironTarget(), Vector3(0.4f, 1, -0.5f), 5e-5f));
 
   // Over the garment: the target is the hit point on the overlay.
   c->DoSmoothModification(Vector3(-0.4f, 0.2f, 0));
-  EXPECT_TRUE(Near(c->ironTarget(), Vector3(0, 1.2f, 0)));
+  EXPECT_TRUE(Near(c->ironTarget(), Vector3(0, 1.2f, 0), 5e-5f));
   const Vector3 before = t.iron->transform()->position();
   const Quaternion turnedBefore = t.ironModel->localRotation();
   t.s.world.Frame();
   // One frame of 1/60 s: half the way (30 × dt) and a sixth of the turn (10 × dt).
-  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3::Lerp(before, Vector3(0, 1.2f, 0), 0.5f)));
+  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3::Lerp(before, Vector3(0, 1.2f, 0), 0.5f), 5e-5f));
   const Quaternion aimed = Quaternion::Euler(180, 0, 90);  // facing straight into a garment facing the camera
   EXPECT_LT(Quaternion::Angle(t.ironModel->localRotation(), Quaternion::Slerp(turnedBefore, aimed, 1.0f / 6.0f)), 0.05f);
   t.s.world.Seconds(1.0f);
-  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(0, 1.2f, 0)));
+  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(0, 1.2f, 0), 5e-5f));
   EXPECT_LT(Quaternion::Angle(t.ironModel->localRotation(), aimed), 0.1f);
 
   // Far off the garment: held at the edge of the band, flat.
   c->DoSmoothModification(Vector3(10, 10, 0));
-  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 3.1f, 0)));
+  EXPECT_TRUE(Near(c->ironTarget(), Vector3(1, 3.1f, 0), 5e-5f));
   t.s.world.Seconds(1.0f);
-  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(1, 3.1f, 0)));
+  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(1, 3.1f, 0), 5e-5f));
   EXPECT_LT(Quaternion::Angle(t.ironModel->localRotation(), Quaternion::Euler(180, 0, 180)), 0.1f);
   c->EndSmoothModification();
   EXPECT_FALSE(t.steam->isPlaying());
@@ -222,13 +225,13 @@ TEST(CharacterIron, SmoothDoneRatesRestsTheIronAndMovesOn) {
 
   c->HandleSmoothDone(Vector3(0, 1, -3));
   EXPECT_EQ(t.label.text->text(), "Perfect");
-  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1.1f, -3))));
+  EXPECT_TRUE(Near(t.label.status->transform()->position(), LabelFor(t, Vector3(0, 1.1f, -3)), 5e-5f));
   EXPECT_TRUE(Fired(t, "happy"));
   EXPECT_TRUE(c->isWaiting());
   EXPECT_EQ(c->ironTarget(), Vector3::zero());
   EXPECT_FALSE(t.steam->isPlaying());
   t.s.world.Seconds(0.55f);
-  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(2, 0, 0)));  // resting, nothing to follow
+  EXPECT_TRUE(Near(t.iron->transform()->position(), Vector3(2, 0, 0), 5e-5f));  // resting, nothing to follow
   t.s.world.Seconds(1.4f);
   EXPECT_TRUE(c->isWaiting());
   EXPECT_EQ(c->actionIndex(), 0);

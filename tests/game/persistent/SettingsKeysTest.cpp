@@ -2,24 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "engine/data/SettingsStore.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
+using atelier::test::ReadFile;
 using atelier::test::TestWorld;
 namespace Prefs = engine::PlayerPrefs;
 
 namespace {
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 // The repository root, from this file's place in tests/game/persistent.
 std::string RepositoryRoot() {
   std::string file = __FILE__;

@@ -10,18 +10,14 @@
 #include "engine/platform/camera/CameraNoise.h"
 #include "engine/platform/camera/VirtualCamera.h"
 #include "engine/render/Camera.h"
+#include "tests/support/Near.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
+using atelier::test::Near;
 using atelier::test::TestWorld;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 class CameraRigTest : public ::testing::Test {
  protected:
@@ -74,14 +70,14 @@ TEST_F(CameraRigTest, BrainGivesTheCameraTheActivePoseEveryFrame) {
   VirtualCamera* v = Virtual("Close", 10, Vector3(1, 2, -10), 40.0f);
   v->transform()->SetEulerAngles(Vector3(10, 20, 0));
   world.Frame();
-  ExpectNear(camera->transform()->position(), Vector3(1, 2, -10));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(1, 2, -10)));
   EXPECT_LT(Quaternion::Angle(camera->transform()->rotation(), v->transform()->rotation()), 0.01f);
   EXPECT_FLOAT_EQ(camera->fieldOfView(), 40.0f);
   EXPECT_EQ(brain->activeVirtualCamera(), v);
 
   v->transform()->SetPosition(Vector3(0, 1, -5));
   world.Frame();
-  ExpectNear(camera->transform()->position(), Vector3(0, 1, -5));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(0, 1, -5)));
 }
 
 TEST_F(CameraRigTest, SwitchBlendsWithTheEaseOverTheDuration) {
@@ -90,19 +86,19 @@ TEST_F(CameraRigTest, SwitchBlendsWithTheEaseOverTheDuration) {
   Virtual("A", 10, Vector3(0, 0, 0), 60.0f);
   VirtualCamera* b = Virtual("B", 1, Vector3(10, 0, 0), 40.0f);
   world.Frame();  // the first camera is a cut
-  ExpectNear(camera->transform()->position(), Vector3(0, 0, 0));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(0, 0, 0)));
   EXPECT_FALSE(brain->isBlending());
 
   b->priority = 20;
   world.Frames(30);
   EXPECT_TRUE(brain->isBlending());
   EXPECT_NEAR(brain->blendProgress(), 0.5f, 1e-3f);
-  ExpectNear(camera->transform()->position(), Vector3(5, 0, 0), 1e-2f);
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(5, 0, 0), 1e-2f));
   EXPECT_NEAR(camera->fieldOfView(), 50.0f, 1e-2f);
 
   world.Frames(31);
   EXPECT_FALSE(brain->isBlending());
-  ExpectNear(camera->transform()->position(), Vector3(10, 0, 0));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(10, 0, 0)));
   EXPECT_FLOAT_EQ(camera->fieldOfView(), 40.0f);
 }
 
@@ -117,7 +113,7 @@ TEST_F(CameraRigTest, SwitchDuringABlendStartsFromWhatWasShown) {
   b->SetEnabled(false);  // back to A, from x = 5
   world.Frames(30);
   EXPECT_EQ(brain->activeVirtualCamera(), a);
-  ExpectNear(camera->transform()->position(), Vector3(2.5f, 0, 0), 1e-2f);
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(2.5f, 0, 0), 1e-2f));
 }
 
 TEST_F(CameraRigTest, ZeroDurationSwitchCuts) {
@@ -127,7 +123,7 @@ TEST_F(CameraRigTest, ZeroDurationSwitchCuts) {
   world.Frame();
   b->priority = 20;
   world.Frame();
-  ExpectNear(camera->transform()->position(), Vector3(10, 0, 0));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(10, 0, 0)));
 }
 
 TEST_F(CameraRigTest, DisabledBrainLeavesTheCameraAlone) {
@@ -138,18 +134,18 @@ TEST_F(CameraRigTest, DisabledBrainLeavesTheCameraAlone) {
   v->fieldOfView = 80.0f;
   camera->transform()->SetPosition(Vector3(-3, 0, 0));
   world.Frames(3);
-  ExpectNear(camera->transform()->position(), Vector3(-3, 0, 0));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(-3, 0, 0)));
   EXPECT_FLOAT_EQ(camera->fieldOfView(), 30.0f);
 
   brain->SetEnabled(true);  // back on: a cut, no blend from the stale pose
   world.Frame();
-  ExpectNear(camera->transform()->position(), Vector3(5, 5, 5));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(5, 5, 5)));
 }
 
 TEST_F(CameraRigTest, NoActiveVirtualCameraLeavesTheCameraAlone) {
   camera->transform()->SetPosition(Vector3(0, 0, -7));
   world.Frames(2);
-  ExpectNear(camera->transform()->position(), Vector3(0, 0, -7));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(0, 0, -7)));
 }
 
 TEST_F(CameraRigTest, FollowAndLookAtTargets) {
@@ -160,8 +156,8 @@ TEST_F(CameraRigTest, FollowAndLookAtTargets) {
   v->lookAt = target->transform();
   v->followOffset = Vector3(0, 0, -4);
   world.Frame();
-  ExpectNear(camera->transform()->position(), Vector3(0, 1, -4));
-  ExpectNear(camera->transform()->forward(), Vector3(0, 0, 1));
+  EXPECT_TRUE(Near(camera->transform()->position(), Vector3(0, 1, -4)));
+  EXPECT_TRUE(Near(camera->transform()->forward(), Vector3(0, 0, 1)));
 }
 
 TEST_F(CameraRigTest, NoiseWithZeroAmplitudeGivesTheExactPose) {

@@ -15,22 +15,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestMeshes.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using atelier::test::TestWorld;
+using atelier::test::UvQuad;
 
 namespace {
-
-// A 2 × 2 quad in the z = 0 plane facing the camera at negative z; uv runs 0..1 with x and y, so
-// the world point (2u - 1, 2v - 1, 0) has uv (u, v).
-std::unique_ptr<Mesh> Quad() {
-  auto mesh = std::make_unique<Mesh>();
-  mesh->SetVertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
-  mesh->SetUV({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-  return mesh;
-}
 
 Vector3 WorldAt(Vector2 uv) { return {2 * uv.x - 1, 2 * uv.y - 1, 0}; }
 Ray RayAt(Vector2 uv) { return Ray(WorldAt(uv) + Vector3(0, 0, -2), Vector3::forward()); }
@@ -46,7 +38,7 @@ PaintBrush HardBrush(float radius, PaintBlend blend = PaintBlend::Replace) {
 class Painting : public ::testing::Test {
  protected:
   void SetUp() override {
-    mesh_ = Quad();
+    mesh_ = UvQuad();
     garment_ = world_.Object("Garment");
     collider_ = garment_->AddComponent<MeshCollider>();
     collider_->SetSharedMesh(mesh_.get());

@@ -25,8 +25,6 @@ namespace {
 
 using namespace engine;
 
-#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, 6)
-
 using GlBackendTest = GlSceneTest;
 
 TEST_F(GlBackendTest, DrawsUprightWithXToTheRightAndToonShading) {

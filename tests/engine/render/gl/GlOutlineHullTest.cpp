@@ -23,10 +23,6 @@ using namespace engine;
 bool IsRed(Rgba p) { return p.r > 240 && p.g < 16 && p.b < 16; }
 bool IsBlue(Rgba p) { return p.r < 16 && p.g < 16 && p.b > 240; }
 
-float PixelsPerUnit(int height, float distance) {
-  return (static_cast<float>(height) / 2) / (distance * std::tan(30 * 3.14159265f / 180));
-}
-
 using GlOutlineHullTest = GlSceneTest;
 
 TEST_F(GlOutlineHullTest, RimFollowsABakedShapeAndStaysClosed) {

@@ -20,16 +20,10 @@ namespace {
 
 using namespace engine;
 
-bool Near(Rgba p, int r, int g, int b, int tolerance = 8) { return NearPixel(p, r, g, b, tolerance); }
-
-#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, 8)
-
-// Pixels per world unit at `distance` from the test camera (60° vertical field of view).
-float PixelsPerUnit(int height, float distance) {
-  return (static_cast<float>(height) / 2) / (distance * std::tan(30 * 3.14159265f / 180));
-}
-
-using GlPassTest = GlSceneTest;
+class GlPassTest : public GlSceneTest {
+ protected:
+  static constexpr int kPixelTolerance = 8;  // rims and overlays blend with what is under them
+};
 
 TEST_F(GlPassTest, OutlinedCubeHasARimAroundItsSilhouetteWhileTheSwitchIsOn) {
   MakeCamera({0, 0, 1, 1});
@@ -60,7 +54,7 @@ TEST_F(GlPassTest, OutlinedCubeHasARimAroundItsSilhouetteWhileTheSwitchIsOn) {
     }
     int red = 0;
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) red += Near(Pixel(px, x, y), 255, 0, 0) ? 1 : 0;
+      for (int x = 0; x < width; ++x) red += NearPixel(Pixel(px, x, y), 255, 0, 0, kPixelTolerance) ? 1 : 0;
     if (c.rim) EXPECT_GT(red, 4 * edge);
     else EXPECT_EQ(red, 0);
   }

@@ -4,6 +4,7 @@
 // made on the machine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -49,9 +50,19 @@ inline bool NearPixel(Rgba p, int r, int g, int b, int tolerance) {
   EXPECT_TRUE(NearPixel(pixel, red, green, blue, tolerance))                                                   \
       << "pixel is (" << (pixel).r << ", " << (pixel).g << ", " << (pixel).b << "), want (" << (red) << ", " \
       << (green) << ", " << (blue) << ")"
+// The same at the fixture's kPixelTolerance.
+#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, kPixelTolerance)
+
+// Pixels per world unit at `distance` from the test camera (60° vertical field of view).
+inline float PixelsPerUnit(int height, float distance) {
+  return (static_cast<float>(height) / 2) / (distance * std::tan(30 * 3.14159265f / 180));
+}
 
 class GlSceneTest : public ::testing::Test {
  protected:
+  // Channel tolerance of EXPECT_PIXEL (a fixture whose pictures blend more raises it).
+  static constexpr int kPixelTolerance = 6;
+
   void SetUp() override;
   void TearDown() override;
 

@@ -24,14 +24,10 @@ namespace {
 
 using namespace engine;
 
-bool Near(Rgba p, int r, int g, int b, int tolerance = 6) { return NearPixel(p, r, g, b, tolerance); }
-
-#define EXPECT_PIXEL(pixel, red, green, blue) EXPECT_PIXEL_WITHIN(pixel, red, green, blue, 6)
-
 class GlWorldSpriteTest : public GlSceneTest {
  protected:
   // Pixels per world unit in the plane z = 0 for the default camera (60° at 5 units).
-  float UnitsToPixels() const { return (static_cast<float>(height) / 2) / (5 * std::tan(30 * 3.14159265f / 180)); }
+  float UnitsToPixels() const { return PixelsPerUnit(height, 5); }
   // The screen pixel of a point in the plane z = 0.
   int X(float worldX) const { return width / 2 + static_cast<int>(std::lround(worldX * UnitsToPixels())); }
   int Y(float worldY) const { return height / 2 + static_cast<int>(std::lround(worldY * UnitsToPixels())); }
@@ -200,7 +196,7 @@ TEST_F(GlTextMeshTest, PerfectIsDrawnCentredInItsBoxAndFollowsItsText) {
   // The text's colour.
   bool golden = false;
   for (int x = ink.x0; x <= ink.x1 && !golden; ++x)
-    for (int y = ink.y0; y <= ink.y1 && !golden; ++y) golden = Near(Pixel(px, x, y), 255, 214, 0, 8);
+    for (int y = ink.y0; y <= ink.y1 && !golden; ++y) golden = NearPixel(Pixel(px, x, y), 255, 214, 0, 8);
   EXPECT_TRUE(golden);
 
   // New text, new glyphs; moving the object moves them.

@@ -13,18 +13,13 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "tests/game/gameplay/cloth/ClothAdjustFixture.h"
+#include "tests/support/Near.h"
 
 namespace atelier::test {
 namespace {
 
 using engine::Vector3;
 using O = CharacterClothAdjustObjective;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 Vector3 Ring(const O* o) { return o->anchor()->transform()->position(); }
 
@@ -42,19 +37,19 @@ class AdjustDrag : public ::testing::Test {
 };
 
 TEST_F(AdjustDrag, TheFirstStretchOfFingerTravelMovesTheAnchorAThirdAsFar) {
-  ExpectNear(s.a->startPoint(), {0, 1, 0});
-  ExpectNear(s.a->endPoint(), {1, 1, 0});
+  EXPECT_TRUE(Near(s.a->startPoint(), {0, 1, 0}));
+  EXPECT_TRUE(Near(s.a->endPoint(), {1, 1, 0}));
   s.cloth->DoModification(ClothAdjustScene::OnLineA(0.06f));
-  ExpectNear(Ring(s.a), {0.02f, 1, 0});
+  EXPECT_TRUE(Near(Ring(s.a), {0.02f, 1, 0}));
   s.cloth->DoModification(ClothAdjustScene::OnLineA(0.15f));
-  ExpectNear(Ring(s.a), {0.05f, 1, 0});
+  EXPECT_TRUE(Near(Ring(s.a), {0.05f, 1, 0}));
   EXPECT_NEAR(s.a->currentBlend(), 5.0f, 1e-3f);
   // From there on, one to one.
   s.cloth->DoModification(ClothAdjustScene::OnLineA(0.45f));
-  ExpectNear(Ring(s.a), {0.35f, 1, 0});
+  EXPECT_TRUE(Near(Ring(s.a), {0.35f, 1, 0}));
   // The depth of the finger does not matter, nor its distance from the line.
   s.cloth->DoModification({0.45f, 1.7f, -3.0f});
-  ExpectNear(Ring(s.a), {0.35f, 1, 0});
+  EXPECT_TRUE(Near(Ring(s.a), {0.35f, 1, 0}));
   // Pulling backwards lowers the progress.
   s.cloth->DoModification(ClothAdjustScene::OnLineA(-0.06f));
   EXPECT_NEAR(s.a->currentBlendUnclamped(), -2.0f, 1e-3f);
@@ -79,13 +74,13 @@ TEST_F(AdjustDrag, SnapsWithinTwoCentimetresAndStaysSnappedWithinTen) {
     SCOPED_TRACE(step.travel);
     EXPECT_EQ(s.a->isPerfect(), step.perfect);
     if (step.perfect) {
-      ExpectNear(Ring(s.a), s.a->endPoint());
+      EXPECT_TRUE(Near(Ring(s.a), s.a->endPoint()));
       EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeA), 0.0f);
       EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeATooFar), 0.0f);
       EXPECT_EQ(s.a->anchor()->color(), engine::Color(0.196f, 0.655f, 0.322f, 1));
       EXPECT_EQ(s.a->anchorTarget()->color(), engine::Color(0.263f, 0.875f, 0.424f, 1));
     } else {
-      ExpectNear(Ring(s.a), s.a->AnchorPositionFor(step.travel * 100.0f));
+      EXPECT_TRUE(Near(Ring(s.a), s.a->AnchorPositionFor(step.travel * 100.0f)));
       EXPECT_EQ(s.a->anchor()->color(), s.a->_defaultAnchorColor);
       EXPECT_EQ(s.a->anchorTarget()->color(), s.a->_defaultAnchorColor);
     }
@@ -99,7 +94,7 @@ TEST_F(AdjustDrag, APerfectReleaseCompletesTheObjective) {
   EXPECT_FALSE(pop->enabled());
   DragBy(1.0f);
   ASSERT_FALSE(rec.updated.empty());
-  ExpectNear(rec.updated.back(), s.a->endPoint());
+  EXPECT_TRUE(Near(rec.updated.back(), s.a->endPoint()));
   s.cloth->EndModification();
   EXPECT_FALSE(s.a->active());
   EXPECT_TRUE(s.a->isDone());
@@ -108,7 +103,7 @@ TEST_F(AdjustDrag, APerfectReleaseCompletesTheObjective) {
   EXPECT_EQ(rec.anyDone[0].vertex, 1);
   EXPECT_TRUE(rec.anyDone[0].putNeedle);
   ASSERT_EQ(rec.objectiveDone.size(), 1u);
-  ExpectNear(rec.objectiveDone[0], s.a->endPoint());
+  EXPECT_TRUE(Near(rec.objectiveDone[0], s.a->endPoint()));
   EXPECT_TRUE(rec.wrong.empty());
   EXPECT_TRUE(pop->enabled());
   s.world.Frame();
@@ -152,7 +147,7 @@ TEST(AdjustRelease, GoodAndBadWindows) {
     } else {
       ASSERT_EQ(rec.wrong.size(), 1u);
       EXPECT_EQ(rec.wrong[0].score, c.expectedScore);
-      ExpectNear(rec.wrong[0].position, s.a->endPoint());
+      EXPECT_TRUE(Near(rec.wrong[0].position, s.a->endPoint()));
     }
     EXPECT_TRUE(rec.objectiveDone.empty());
     // Not done: the objective may be grabbed again, its target is hidden until then.
@@ -177,7 +172,7 @@ TEST_F(AdjustDrag, BeyondTheEndsTheRingMovesAtHalfSpeedWithinACap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.finger);
     s.cloth->DoModification(ClothAdjustScene::OnLineA(c.finger));
-    ExpectNear(Ring(s.a), c.ring);
+    EXPECT_TRUE(Near(Ring(s.a), c.ring));
     EXPECT_GE(s.a->currentBlend(), 0.0f);
     EXPECT_LE(s.a->currentBlend(), 200.0f);
   }
@@ -186,27 +181,27 @@ TEST_F(AdjustDrag, BeyondTheEndsTheRingMovesAtHalfSpeedWithinACap) {
 TEST_F(AdjustDrag, AfterAPullBeyondTheStartTheRingSpringsBackAtFivePerSecond) {
   s.cloth->DoModification(ClothAdjustScene::OnLineA(-0.5f));
   s.cloth->EndModification();
-  ExpectNear(Ring(s.a), {-0.04f, 1, 0});
+  EXPECT_TRUE(Near(Ring(s.a), {-0.04f, 1, 0}));
   s.world.Frame();
-  ExpectNear(Ring(s.a), {-0.04f * (1.0f - 5.0f / 60.0f), 1, 0}, 1e-5f);
+  EXPECT_TRUE(Near(Ring(s.a), {-0.04f * (1.0f - 5.0f / 60.0f), 1, 0}, 1e-5f));
   s.world.Frames(59);
-  ExpectNear(Ring(s.a), {-0.04f * std::pow(1.0f - 5.0f / 60.0f, 60.0f), 1, 0}, 1e-5f);
+  EXPECT_TRUE(Near(Ring(s.a), {-0.04f * std::pow(1.0f - 5.0f / 60.0f, 60.0f), 1, 0}, 1e-5f));
 }
 
 TEST_F(AdjustDrag, BeyondTheExtendedEndTheRingSpringsBackTowardsIt) {
   s.cloth->DoModification(ClothAdjustScene::OnLineA(2.7f));
   s.cloth->EndModification();
   s.world.Frame();
-  ExpectNear(Ring(s.a), {2.0f + 0.04f * (1.0f - 5.0f / 60.0f), 1, 0}, 1e-5f);
+  EXPECT_TRUE(Near(Ring(s.a), {2.0f + 0.04f * (1.0f - 5.0f / 60.0f), 1, 0}, 1e-5f));
 }
 
 TEST_F(AdjustDrag, WhileDraggingOneObjectiveTheOthersFollowTheGarment) {
   s.garmentObject->transform()->SetPosition({0, 0.5f, 0});
   DragBy(0.3f);
-  ExpectNear(s.b->startPoint(), {0, 2.5f, 0});
-  ExpectNear(s.b->endPoint(), {1, 2.5f, 0});
-  ExpectNear(Ring(s.b), {0, 2.5f, 0});
-  ExpectNear(s.b->anchorTarget()->transform()->position(), {1, 2.5f, 0});
+  EXPECT_TRUE(Near(s.b->startPoint(), {0, 2.5f, 0}));
+  EXPECT_TRUE(Near(s.b->endPoint(), {1, 2.5f, 0}));
+  EXPECT_TRUE(Near(Ring(s.b), {0, 2.5f, 0}));
+  EXPECT_TRUE(Near(s.b->anchorTarget()->transform()->position(), {1, 2.5f, 0}));
 }
 
 // Shapes for a progress v: main m (100 below 0, 0 above 100, else 100 - v), reverse 100 - m,
@@ -267,8 +262,8 @@ TEST(AdjustWorldPosition, FoundWithTheWeightsRestored) {
     s.garment->SetBlendShapeWeight(kShapeATooFarAdditional, c.tooFarAdditional);
     s.garmentObject->transform()->SetPosition({2, 0, 1});
     s.a->SetupWorldPosition();
-    ExpectNear(s.a->startPoint(), {2, 1, 1});
-    ExpectNear(s.a->endPoint(), {3, 1, 1});
+    EXPECT_TRUE(Near(s.a->startPoint(), {2, 1, 1}));
+    EXPECT_TRUE(Near(s.a->endPoint(), {3, 1, 1}));
     EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeA), c.main);
     EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeAAdditional), c.main);
     EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeATooFar), c.expectedTooFar);
@@ -281,7 +276,7 @@ TEST(AdjustWorldPosition, AVertexOutsideTheMeshIsReported) {
   s.b->_verticeIndex = 9;
   s.b->SetupWorldPosition();
   EXPECT_TRUE(s.world.log().Has(engine::LogLevel::Error, "vertex 9 is outside the mesh of 'Shirt'"));
-  ExpectNear(s.b->startPoint(), {0, 0, 0});
+  EXPECT_TRUE(Near(s.b->startPoint(), {0, 0, 0}));
 }
 
 // A shape that does not move the vertex gives a line of no length: the anchor cannot move and the
@@ -290,17 +285,17 @@ TEST(AdjustDegenerateLine, TheAnchorStaysWhereItWas) {
   ClothAdjustScene s;
   s.b->_blendshapeIndex = kShapeAAdditional;  // moves vertex 3, not vertex 2
   s.Start();
-  ExpectNear(s.b->startPoint(), s.b->endPoint());
+  EXPECT_TRUE(Near(s.b->startPoint(), s.b->endPoint()));
   AdjustRecorder rec(s.cloth);
   ASSERT_TRUE(s.cloth->StartModification(s.b, {0, 2, 0}, false));
   s.cloth->DoModification({0.7f, 2.3f, 0});
-  ExpectNear(Ring(s.b), s.b->startPoint());
+  EXPECT_TRUE(Near(Ring(s.b), s.b->startPoint()));
   EXPECT_FALSE(std::isnan(s.b->currentBlend()));
   EXPECT_FALSE(std::isnan(s.b->currentBlendUnclamped()));
   EXPECT_TRUE(rec.updated.empty());
   s.cloth->EndModification();
   s.world.Frame();
-  ExpectNear(Ring(s.b), s.b->startPoint());
+  EXPECT_TRUE(Near(Ring(s.b), s.b->startPoint()));
   EXPECT_TRUE(rec.wrong.empty());
 }
 

@@ -15,18 +15,13 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "tests/game/gameplay/cloth/ClothAdjustFixture.h"
+#include "tests/support/Near.h"
 
 namespace atelier::test {
 namespace {
 
 using engine::Vector3;
 using O = CharacterClothAdjustObjective;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 float RingAlpha(const O* o) { return o->anchor()->color().a; }
 bool HintShown(const O* o) { return o->anchorHint()->gameObject()->activeSelf(); }
@@ -53,12 +48,12 @@ TEST(AdjustGarment, StartingCopiesTheAnchorTemplateUnderEachObjective) {
     EXPECT_TRUE(o->anchor()->transform()->IsChildOf(o->transform()));
     EXPECT_FALSE(o->anchor()->GetComponent<engine::BoxCollider>()->enabled());
     EXPECT_TRUE(o->anchor()->gameObject()->activeInHierarchy());
-    ExpectNear(o->anchor()->transform()->position(), o->startPoint());
-    ExpectNear(o->anchor()->transform()->up(), {1, 0, 0});  // along the line, roll only
-    ExpectNear(o->anchorHint()->up(), {0, 1, 0});
+    EXPECT_TRUE(Near(o->anchor()->transform()->position(), o->startPoint()));
+    EXPECT_TRUE(Near(o->anchor()->transform()->up(), {1, 0, 0}));  // along the line, roll only
+    EXPECT_TRUE(Near(o->anchorHint()->up(), {0, 1, 0}));
     EXPECT_EQ(o->anchor()->color(), o->_defaultAnchorColor);
     EXPECT_FALSE(o->anchorTarget()->gameObject()->activeSelf());
-    ExpectNear(o->anchorTarget()->transform()->position(), o->endPoint());
+    EXPECT_TRUE(Near(o->anchorTarget()->transform()->position(), o->endPoint()));
     ASSERT_NE(o->anchorAnimator(), nullptr);
     EXPECT_FALSE(o->anchorAnimator()->enabled());
   }
@@ -68,8 +63,8 @@ TEST(AdjustGarment, StartingCopiesTheAnchorTemplateUnderEachObjective) {
   // The template itself is left as it was.
   EXPECT_TRUE(s.anchorTemplate->transform()->Find("AnchorRing")->gameObject()->GetComponent<engine::BoxCollider>()->enabled());
   ASSERT_EQ(rec.started.size(), 2u);
-  ExpectNear(rec.started[0], {0, 1, 0});
-  ExpectNear(rec.started[1], {0, 2, 0});
+  EXPECT_TRUE(Near(rec.started[0], {0, 1, 0}));
+  EXPECT_TRUE(Near(rec.started[1], {0, 2, 0}));
 }
 
 TEST(AdjustGarment, OnlyTheFirstObjectiveMayBeGrabbedWhenAskedSo) {
@@ -106,7 +101,7 @@ TEST(AdjustGarment, AllObjectivesDoneOneAndAHalfSecondsAfterTheLastPerfectReleas
 
   PerfectDrag(s, s.b, 2.0f);
   ASSERT_EQ(rec.objectiveDone.size(), 2u);
-  ExpectNear(rec.objectiveDone[1], s.b->endPoint());
+  EXPECT_TRUE(Near(rec.objectiveDone[1], s.b->endPoint()));
   EXPECT_FALSE(s.cloth->active());
   s.world.Seconds(1.4f);
   EXPECT_EQ(rec.objectivesDone, 0);
@@ -129,10 +124,10 @@ TEST(AdjustGarment, ClassWideNotificationsCarryTheDraggedVertex) {
   ASSERT_TRUE(s.cloth->StartModification(s.b, {0, 2, 0}, false));
   s.cloth->DoModification({ClothAdjustScene::FingerForTravel(0.3f), 2, 0});
   ASSERT_EQ(rec.updated.size(), 1u);
-  ExpectNear(rec.updated[0], {0.3f, 2, 0});
+  EXPECT_TRUE(Near(rec.updated[0], {0.3f, 2, 0}));
   s.cloth->DoModification({ClothAdjustScene::FingerForTravel(1.0f), 2, 0});
   ASSERT_EQ(rec.updated.size(), 2u);
-  ExpectNear(rec.updated[1], s.b->endPoint());
+  EXPECT_TRUE(Near(rec.updated[1], s.b->endPoint()));
   s.cloth->EndModification();
   ASSERT_EQ(rec.anyDone.size(), 1u);
   EXPECT_EQ(rec.anyDone[0].renderer, s.garment);
@@ -144,7 +139,7 @@ TEST(AdjustGarment, ClassWideNotificationsCarryTheDraggedVertex) {
   s.cloth->EndModification();
   ASSERT_EQ(rec.wrong.size(), 1u);
   EXPECT_EQ(rec.wrong[0].score, 0);
-  ExpectNear(rec.wrong[0].position, s.a->endPoint());
+  EXPECT_TRUE(Near(rec.wrong[0].position, s.a->endPoint()));
 }
 
 TEST(AdjustGarment, ForcedCompletionEndsEveryObjective) {
@@ -159,7 +154,7 @@ TEST(AdjustGarment, ForcedCompletionEndsEveryObjective) {
   EXPECT_FLOAT_EQ(s.garment->GetBlendShapeWeight(kShapeAAdditional), 100.0f);
   EXPECT_FLOAT_EQ(s.body->GetBlendShapeWeight(kBodyFollow), 100.0f);
   ASSERT_EQ(rec.objectiveDone.size(), 1u);
-  ExpectNear(rec.objectiveDone[0], {0, 0, -3});
+  EXPECT_TRUE(Near(rec.objectiveDone[0], {0, 0, -3}));
   s.world.Seconds(1.6f);
   EXPECT_EQ(rec.objectivesDone, 1);
 }
@@ -183,8 +178,8 @@ TEST(AdjustGarment, HintsAndDrawingOrderOfTheFirstLevel) {
   s.cloth->ShowObjectiveAnchor();
   EXPECT_TRUE(HintShown(s.a));
   EXPECT_FALSE(HintShown(s.b));
-  ExpectNear(s.a->anchor()->transform()->up(), {1, 0, 0});
-  ExpectNear(s.a->anchorHint()->up(), {0, 1, 0});
+  EXPECT_TRUE(Near(s.a->anchor()->transform()->up(), {1, 0, 0}));
+  EXPECT_TRUE(Near(s.a->anchorHint()->up(), {0, 1, 0}));
 
   s.a->PutAnchorOnTop();
   EXPECT_EQ(s.a->anchor()->sortingOrder(), 12);
@@ -204,7 +199,7 @@ TEST(AdjustCameraFraming, AGarmentAtTheOriginFramesTheGameplayCameraOnItsObjecti
   EXPECT_LE(framed.z, -5.0f);
   EXPECT_NEAR(s.gameCamera->transform()->eulerAngles().x, 15.0f, 1e-3f);  // objectives below 2 m
   // The main camera is back where it was measured from.
-  ExpectNear(s.mainCamera->transform()->position(), {0, 1, -10});
+  EXPECT_TRUE(Near(s.mainCamera->transform()->position(), {0, 1, -10}));
   // Anchors grow with the camera's distance.
   const float scale = std::max(std::fabs(framed.z) * 0.2f, 1.0f);
   EXPECT_NEAR(s.a->anchor()->transform()->localScale().x, scale, 1e-4f);
@@ -219,8 +214,8 @@ TEST(AdjustCameraFraming, AGarmentPlacedAwayFromTheOriginGivesItsOwnPose) {
   s.Start();
   EXPECT_TRUE(brain->enabled());
   s.world.Seconds(1.5f);
-  ExpectNear(s.gameCamera->transform()->position(), {0.5f, 3, -7});
-  ExpectNear(s.gameCamera->transform()->eulerAngles(), {10, 20, 0}, 1e-2f);
+  EXPECT_TRUE(Near(s.gameCamera->transform()->position(), {0.5f, 3, -7}));
+  EXPECT_TRUE(Near(s.gameCamera->transform()->eulerAngles(), {10, 20, 0}, 1e-2f));
   EXPECT_NEAR(s.a->anchor()->transform()->localScale().x, 1.4f, 1e-4f);
 }
 
