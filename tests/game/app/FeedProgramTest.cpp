@@ -27,20 +27,6 @@ void Exec(const std::string& db, const std::string& sql) {
   sqlite3_close(h);
 }
 
-// The string stored under `key` ("<absent>" when there is none).
-std::string StoredString(const std::string& db, const std::string& key) {
-  sqlite3* h = nullptr;
-  std::string out = "<absent>";
-  if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) return out;
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-  return out;
-}
-
 // A post record as the feed writes it, with a real JPEG photo.
 std::string Record(int level, int likes) {
   engine::Texture photo(48, 48, engine::TextureFormat::RGB24, engine::Color(0.2f + 0.2f * static_cast<float>(level), 0.5f, 0.7f, 1));
@@ -75,10 +61,10 @@ TEST(FeedProgram, AMissingPostClosesItsGapAndEveryOtherStoredValueStays) {
   EXPECT_NE(r.output.find(R"([warning] Feed: "InstagramPost1" is missing below "InstagramPostAmount" = 4)"), std::string::npos)
       << r.output;
   EXPECT_EQ(StoredInt(db, "InstagramPostAmount"), 3);
-  EXPECT_EQ(StoredString(db, "InstagramPost0").rfind(R"({"level":0,)", 0), 0u);
-  EXPECT_EQ(StoredString(db, "InstagramPost1").rfind(R"({"level":2,)", 0), 0u);
-  EXPECT_EQ(StoredString(db, "InstagramPost2").rfind(R"({"level":3,)", 0), 0u);
-  EXPECT_EQ(StoredString(db, "InstagramPost3"), "<absent>");
+  EXPECT_EQ(StoredString(db, "InstagramPost0").value_or("").rfind(R"({"level":0,)", 0), 0u);
+  EXPECT_EQ(StoredString(db, "InstagramPost1").value_or("").rfind(R"({"level":2,)", 0), 0u);
+  EXPECT_EQ(StoredString(db, "InstagramPost2").value_or("").rfind(R"({"level":3,)", 0), 0u);
+  EXPECT_FALSE(StoredString(db, "InstagramPost3"));
   EXPECT_EQ(StoredInt(db, "Currency"), 777);
   EXPECT_EQ(StoredInt(db, "HatRose_unlocked"), 1);
   EXPECT_EQ(StoredInt(db, "LEVEL_ID"), 2);
