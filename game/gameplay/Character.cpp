@@ -40,6 +40,7 @@
 #include "game/services/CustomAds.h"
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
+#include "game/screens/CustomSuccessView.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -51,6 +52,7 @@ ATELIER_REFLECT(Character) {
   b.Field("_levelTitle", &Character::_levelTitle)
       .Field("_levelTitleKeyword", &Character::_levelTitleKeyword)
       .Field("_gameplays", &Character::_gameplays)
+      .Field("_successView", &Character::_successView)
       .Field("_clothAnimator", &Character::_clothAnimator)
       .Field("_introFirstCamera", &Character::_introFirstCamera)
       .Field("_gameCamera", &Character::_gameCamera)
@@ -83,7 +85,7 @@ CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(G
 void Character::Awake() {
   // WAITS FOR CustomMainMenuView: the main menu is looked up here.
   // WAITS FOR CustomGameView: the game view is looked up here.
-  // WAITS FOR CustomSuccessView: the success view is looked up here.
+  if (!_successView) _successView = engine::FindObjectOfType<CustomSuccessView>();
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
 }

@@ -33,6 +33,7 @@ struct Ray;
 }  // namespace engine
 class AccessoryScriptable;
 class Chat;
+class CustomSuccessView;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
@@ -177,6 +178,7 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
+  engine::Ref<CustomSuccessView> _successView;  // found in the scene on creation when unset
 
  private:
   static CustomGameManager* Game();
