@@ -42,29 +42,35 @@ float Star(float x, float y, float r) {
   return (d - edge) * 0.8f;
 }
 
-bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<png_byte> pixels(static_cast<size_t>(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      png_byte* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
-    }
+bool WritePngPixels(const std::string& path, int width, int height, std::span<const Rgba> pixels, std::string* error) {
+  std::vector<png_byte> bytes(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size() && i * 4 < bytes.size(); ++i) {
+    const Rgba& c = pixels[i];
+    png_byte* p = &bytes[i * 4];
+    p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
+    p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
+    p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
+    p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
+  }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), size * 4, nullptr)) {
+  if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), width * 4, nullptr)) {
     if (error) *error = "cannot write " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
   return true;
+}
+
+bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
+  std::vector<Rgba> pixels(static_cast<size_t>(size) * size);
+  for (int row = 0; row < size; ++row)
+    for (int col = 0; col < size; ++col)
+      pixels[static_cast<size_t>(row) * size + col] = shade(col + 0.5f - size * 0.5f, size * 0.5f - (row + 0.5f));
+  return WritePngPixels(path, size, size, pixels, error);
 }
 
 int WritePngs(const std::string& dir, std::span<const PngEntry> entries, std::string* error) {
