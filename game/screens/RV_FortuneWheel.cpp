@@ -60,7 +60,11 @@ void RV_FortuneWheel::OnDisable() { CustomAds::OnRewardValidated.Remove(this); }
 
 void RV_FortuneWheel::Init() {
   customSuccessView.Reset(GetComponentInParent<CustomSuccessView>());
-  if (auto* game = dynamic_cast<CustomGameManager*>(GameManager::Instance())) reward = game->GetLevelReward();
+  // The level reward as the success screen took it at the end of the level (before the success moved
+  // the level on); the game manager's when the screen has none yet.
+  CustomSuccessView* view = customSuccessView.get();
+  if (view && view->reward() > 0) reward = view->reward();
+  else if (auto* game = dynamic_cast<CustomGameManager*>(GameManager::Instance())) reward = game->GetLevelReward();
   if (engine::TextLabel* label = regRewardText.get()) label->SetText(std::to_string(reward));
   _initialized = true;
   StopRotation();
