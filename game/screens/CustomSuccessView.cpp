@@ -47,7 +47,7 @@ void SetParentActive(engine::Component* part, bool active) {
   if (engine::Transform* parent = part->transform()->parent()) parent->gameObject()->SetActive(active);
 }
 
-void SetLabel(engine::TextLabel* label, std::string text) {
+void SetRewardLabel(engine::TextLabel* label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
 
@@ -69,7 +69,7 @@ void CustomSuccessView::EndLevel() {
     // WAITS FOR EndLevel: _endLevel.SetupWheel() hides the capture's collected panels, shows the wheel and initialises it (RV_FortuneWheel::Init).
     return;
   }
-  SetLabel(_rewardText.get(), "0");
+  SetRewardLabel(_rewardText.get(), "0");
   StartRoutine(RewardDisplay());
 }
 
@@ -107,8 +107,8 @@ engine::Routine CustomSuccessView::RewardDisplay() {
   while (shown < total) {
     t += engine::Time::deltaTime();
     shown = std::clamp(t, 0.0f, 1.0f) * total;
-    SetLabel(_rewardAmountText.get(), std::to_string(RoundHalfEven(shown)));
-    SetLabel(_rewardRVExtraEarnedText.get(), "+" + std::to_string(RoundHalfEven(shown * CustomGameManager::kExtraRewardMultiplier)));
+    SetRewardLabel(_rewardAmountText.get(), std::to_string(RoundHalfEven(shown)));
+    SetRewardLabel(_rewardRVExtraEarnedText.get(), "+" + std::to_string(RoundHalfEven(shown * CustomGameManager::kExtraRewardMultiplier)));
     co_await engine::NextFrame();
   }
   co_await engine::Seconds(kCountWait);
@@ -196,7 +196,7 @@ void CustomSuccessView::ExtraRewardValidated() {
   SetParentActive(_rewardAmountText.get(), false);
   SetParentActive(_rewardNoThanks.get(), false);
   SetParentActive(_rewardExtraEarnedText.get(), true);
-  SetLabel(_rewardExtraEarnedText.get(), "+" + std::to_string(_reward));
+  SetRewardLabel(_rewardExtraEarnedText.get(), "+" + std::to_string(_reward));
   engine::Analytics::Primary().Design(kDesignEventX3, 1);
   engine::Log::Info("Get reward from Ad");
   LaunchEnd();

@@ -38,7 +38,7 @@ const std::vector<engine::Ref<ItemObject>>* UnlockableObjects() {
   return inventory ? &inventory->winscreenUnlockableObjects : nullptr;
 }
 
-void SetLabel(const engine::Ref<engine::TextLabel>& label, std::string text) {
+void SetUnlockLabel(const engine::Ref<engine::TextLabel>& label, std::string text) {
   if (engine::TextLabel* l = label.get()) l->SetText(std::move(text));
 }
 
@@ -99,15 +99,15 @@ void WinScreenUnlock::Setup() {
     if (engine::Image* image = picture->get()) image->SetSprite(_shownItem->thumbnail.get());
   if (ratio < 1.0f) {
     FillTo(0, ratio, kFillSeconds);
-    SetLabel(jaugeText, Percent(ratio));
-    SetLabel(buttonText, "+ " + std::to_string(fillIncrementPerRV) + "%");
+    SetUnlockLabel(jaugeText, Percent(ratio));
+    SetUnlockLabel(buttonText, "+ " + std::to_string(fillIncrementPerRV) + "%");
   } else {
     FillTo(0, 1, kFillSeconds);
-    SetLabel(jaugeText, "100%");
-    SetLabel(buttonText, "Unlock");
+    SetUnlockLabel(jaugeText, "100%");
+    SetUnlockLabel(buttonText, "Unlock");
     if (tasting >= 0) {
       _tasting = true;
-      SetLabel(buttonText, "Keep it");
+      SetUnlockLabel(buttonText, "Keep it");
     }
   }
 }
@@ -144,10 +144,10 @@ void WinScreenUnlock::GetReward_RVSeen() {
   _currentUnlockRatio = ratio;
   FillTo(before, ratio, kVideoFillSeconds);
   if (ratio <= kShownCompleteRatio) {
-    SetLabel(jaugeText, Percent(ratio));
+    SetUnlockLabel(jaugeText, Percent(ratio));
     return;
   }
-  SetLabel(jaugeText, "100%");
+  SetUnlockLabel(jaugeText, "100%");
   if (const ItemObject* item = _shownItem.get()) {
     InventoryManager::UnlockItem(item);
     if (InventoryManager* inventory = InventoryManager::Instance()) inventory->ApplyItem(item);

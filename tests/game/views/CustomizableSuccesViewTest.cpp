@@ -21,7 +21,7 @@ namespace atelier::test {
 namespace {
 
 using Values = std::vector<int>;
-constexpr const char* kContinueLine = "Succes view : Continue !";
+constexpr const char* kConfiguredContinueLine = "Succes view : Continue !";
 
 struct WonScreen {
   explicit WonScreen(int level = 0) : s(w, level) {
@@ -44,13 +44,13 @@ TEST(ConfigurableSuccess, TheFirstContinueBringsTheSecondPanelAndCloserPressesAr
   EXPECT_TRUE(f.view->IsSecondPanelShown());
   EXPECT_FALSE(f.s.Active("SuccessScreen/FirstPanel"));
   EXPECT_TRUE(f.s.Active("SuccessScreen/SecondPanel"));
-  EXPECT_EQ(f.w.log().Count(kContinueLine), 0);
+  EXPECT_EQ(f.w.log().Count(kConfiguredContinueLine), 0);
   f.s.Run(0.05f);
   f.view->OnContinueButton();
-  EXPECT_EQ(f.w.log().Count(kContinueLine), 0) << "within 0.1 s of the last accepted press";
+  EXPECT_EQ(f.w.log().Count(kConfiguredContinueLine), 0) << "within 0.1 s of the last accepted press";
   f.s.Run(0.1f);
   f.view->OnContinueButton();
-  EXPECT_TRUE(f.w.log().Has(std::string(kContinueLine) + "False"));
+  EXPECT_TRUE(f.w.log().Has(std::string(kConfiguredContinueLine) + "False"));
   ASSERT_TRUE(f.s.RunUntil([] { return ActiveSceneName() == "Tutorial 2"; }, 1));
 }
 
@@ -61,11 +61,11 @@ TEST(ConfigurableSuccess, ContinueWaitsForTheMessageGroupToShow) {
   f.s.Run(0.2f);
   ASSERT_LE(f.view->_messageGroup->alpha(), 0.9f);
   f.view->OnContinueButton();
-  EXPECT_EQ(f.w.log().Count(kContinueLine), 0);
+  EXPECT_EQ(f.w.log().Count(kConfiguredContinueLine), 0);
   f.s.Run(1.0f);
   ASSERT_GT(f.view->_messageGroup->alpha(), 0.9f);
   f.view->OnContinueButton();
-  EXPECT_EQ(f.w.log().Count(kContinueLine), 1);
+  EXPECT_EQ(f.w.log().Count(kConfiguredContinueLine), 1);
 }
 
 TEST(ConfigurableSuccess, TheLabelCountsTheFeedsPostsAndTheNiceWordFollowsTheLevel) {
