@@ -37,7 +37,12 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/screens/Accessory.h"
+#include "game/screens/AccessoryColor.h"
+#include "game/screens/ItemGroupUI.h"
+#include "game/screens/ItemSelection.h"
 #include "game/services/CustomAds.h"
+#include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
 #include "game/screens/CustomSuccessView.h"
@@ -62,6 +67,7 @@ ATELIER_REFLECT(Character) {
       .Field("_accessoryMeshData", &Character::_accessoryMeshData)
       .Field("_items", &Character::_items)
       .Field("_status", &Character::_status)
+      .Field("_gameView", &Character::_gameView)
       .Method("DoLaunchEnding", &Character::DoLaunchEnding)
       .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
 }
@@ -82,9 +88,14 @@ void Fire(Animator* animator, const char* trigger) {
 
 CustomGameManager* Character::Game() { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
 
+bool Character::IsFirstLevel() {
+  CustomGameManager* game = Game();
+  return game && game->CurrentLevel() == 0;
+}
+
 void Character::Awake() {
   // WAITS FOR CustomMainMenuView: the main menu is looked up here.
-  // WAITS FOR CustomGameView: the game view is looked up here.
+  if (!_gameView) _gameView = CustomGameView::Find();
   if (!_successView) _successView = engine::FindObjectOfType<CustomSuccessView>();
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
@@ -120,9 +131,15 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
-  // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
+  _subscriptions.push_back(Accessory::OnAccessorySelected.Subscribe(
+      [this](const AccessoryScriptable* a, const std::string& group, bool pre) { HandleAccessorySelected(a, group, pre); }));
+  _subscriptions.push_back(AccessoryColor::OnAccessoryColorSelected.Subscribe(
+      [this](const PaletteColorScriptable* color, bool pre) { HandleAccessoryColorSelected(color, pre); }));
+  _subscriptions.push_back(ItemGroupUI::OnItemGroupSelected.Subscribe(
+      [this](const ItemSelectionData& data, bool pre) { HandleGroupSelected(data, pre); }));
+  _subscriptions.push_back(ItemSelection::OnAllItemsValited.Subscribe([this] { HandleAllItemsValidated(); }));
   _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
-  // WAITS FOR CustomGameView: the game view's popup activity is subscribed with the currency panel's.
+  _subscriptions.push_back(CustomGameView::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
 }
 
@@ -134,7 +151,7 @@ void Character::Start() {
   _ironTargetAngles = Vector3(180, 0, 180);
   _chat = engine::FindObjectOfType<Chat>();
   // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
-  // WAITS FOR CustomGameView: its level titles (_levelTitle, _levelTitleKeyword) are written here.
+  if (CustomGameView* hud = _gameView.get()) hud->InitWorldTexts(_levelTitle, _levelTitleKeyword);
 }
 
 void Character::Update() {
@@ -208,13 +225,17 @@ void Character::HandleNextGameplay() {
 
   switch (step.action) {
     case GameplayAction::Adjust:
-      // On the very first level the chat waits for the first objective.
-      if (CustomGameManager* game = Game(); !game || game->CurrentLevel() != 0) SetChatVisible(true);
-      // WAITS FOR CustomGameView: on the very first level, its first-adjust onboarding is shown instead.
+      // On the very first level the chat waits for the first objective and the first-adjust
+      // onboarding shows instead.
+      if (!IsFirstLevel()) SetChatVisible(true);
+      if (CustomGameView* hud = _gameView.get(); hud && IsFirstLevel()) {
+        hud->SetFirstAdjustOnboarding(true);
+        hud->SetFirstAdjustOnboardingPanel(kFirstAdjustGrabPanel);
+      }
       HandleNextAdjust();
       break;
     case GameplayAction::Resize:
-      // WAITS FOR CustomGameView: the HUD's resize onboarding is turned on here.
+      if (CustomGameView* hud = _gameView.get()) hud->SetResizeOnboarding(true);
       SetChatVisible(false);
       HandleNextResize();
       break;
@@ -223,7 +244,7 @@ void Character::HandleNextGameplay() {
         iron->SetActive(true);
         iron->transform()->SetPosition(Vector3(2, 0, 0));
       }
-      // WAITS FOR CustomGameView: the HUD's smooth onboarding is turned on here.
+      if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(true);
       SetChatVisible(true);
       HandleNextSmooth();
       break;
@@ -231,8 +252,13 @@ void Character::HandleNextGameplay() {
       SetChatVisible(false);
       CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.05f);
       if (engine::GameObject* anchor = engine::GameObject::Find("Anchor")) anchor->SetActive(false);
-      // WAITS FOR CustomGameView: its item panel (SetupItems(_items), texture onboarding) opens here.
+      if (CustomGameView* hud = _gameView.get()) {
+        hud->SetupItems(_items);
+        hud->SetItemTextureOnboarding(true);
+      }
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
+      // After an adjust step the camera is already on its way to the accessory view.
+      OnAccessoryStepStarted.Invoke(_gameplayIndex > 0 && _gameplays[_gameplayIndex - 1].action != GameplayAction::Adjust);
       break;
     }
     case GameplayAction::Cut:
@@ -263,8 +289,7 @@ void Character::HandleNextAdjust() {
   if (!cloth) return;
   cloth->SetupCamera(_gameCamera.get());
   cloth->SetupBody(mainRenderer());
-  CustomGameManager* game = Game();
-  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !cloth->objectives().empty())
+  if (IsFirstLevel() && _actionIndex == 0 && !cloth->objectives().empty())
     if (CharacterClothAdjustObjective* first = cloth->objectives().front().get()) first->PutAnchorOnTop();
 }
 
@@ -308,16 +333,17 @@ bool Character::StartAdjustModification(float screenX, float screenY) {
   engine::RaycastHit grab;
   if (!PickAnchor(camera->ScreenPointToRay(Vector2(screenX, screenY)), &anchor, &grab)) return false;
   // The first-objective check applies on the very first level, first cloth, until it is passed.
-  const bool checkIsFirst = Game() && Game()->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed;
+  const bool checkIsFirst = IsFirstLevel() && _actionIndex == 0 && !_isFirstPassed;
   CharacterClothAdjustObjective* objective = nullptr;
   for (engine::Transform* t = anchor.transform(); t && !objective; t = t->parent())
     objective = t->gameObject()->GetComponent<CharacterClothAdjustObjective>();
   CharacterClothAdjust* cloth = CurrentAdjustCloth();
   if (!cloth || !cloth->StartModification(objective, grab.point, checkIsFirst)) return false;
   if (checkIsFirst && cloth->currentObjectiveIndex() > 0) return false;
-  // WAITS FOR CustomGameView: under checkIsFirst the HUD's first-adjust panel opens here.
+  CustomGameView* hud = _gameView.get();
+  if (hud && checkIsFirst) hud->SetFirstAdjustOnboardingPanel(kFirstAdjustDragPanel);
   _updating = true;
-  // WAITS FOR CustomGameView: the HUD's onboarding background is hidden here.
+  if (hud) hud->HideFirstAdjustOnboardingBackground();
   HapticManager::PlayModificationHaptic();
   return true;
 }
@@ -347,9 +373,8 @@ void Character::HandleAdjustObjectiveWrong(int score, Vector3 position) {
     FireOnHead(AnimatorNames::kSmile);
     return;
   }
-  CustomGameManager* game = Game();
-  if (game && game->CurrentLevel() == 0 && _actionIndex == 0 && !_isFirstPassed) {
-    // WAITS FOR CustomGameView: the HUD's first-adjust panel is closed here.
+  if (IsFirstLevel() && _actionIndex == 0 && !_isFirstPassed) {
+    if (CustomGameView* hud = _gameView.get()) hud->SetFirstAdjustOnboardingPanel(kFirstAdjustGrabPanel);
     if (CharacterClothAdjust* cloth = CurrentAdjustCloth()) cloth->ShowObjectiveAnchor();
   }
   if (ModificationStatus* status = _status.get()) status->ShowTooFar(position);
@@ -389,16 +414,16 @@ engine::Routine Character::LerpRedSkin() {
 }
 
 void Character::HandleAdjustObjectiveDone(Vector3 position) {
-  if (CustomGameManager* game = Game(); game && game->CurrentLevel() == 0 && !_isFirstPassed) {
+  if (IsFirstLevel() && !_isFirstPassed) {
     SetChatVisible(true);
-    // WAITS FOR CustomGameView: the first-adjust onboarding is closed here.
+    if (CustomGameView* hud = _gameView.get()) hud->SetFirstAdjustOnboarding(false);
     _isFirstPassed = true;
   }
   StartRoutine(ObjectiveDoneSequence(position));
 }
 
 engine::Routine Character::ObjectiveDoneSequence(Vector3 position) {
-  // WAITS FOR CustomGameView: on the very first level, first cloth, the first-adjust onboarding closes here.
+  if (CustomGameView* hud = _gameView.get(); hud && IsFirstLevel() && _actionIndex == 0) hud->SetFirstAdjustOnboarding(false);
   co_await engine::Seconds(0.25f);
   if (ModificationStatus* status = _status.get())
     status->ShowPerfect(Vector3(position.x, position.y - 0.125f, position.z));
@@ -422,8 +447,9 @@ engine::Routine Character::ObjectivesDoneSequence() {
   SetChatVisible(false);
   CustomGameManager* game = Game();
   if (game && game->InterstitialsSetup() == 3) {
-    // WAITS FOR CustomGameView: its final celebration shows during these 3 s.
+    if (CustomGameView* hud = _gameView.get()) hud->ShowFinalGameplayFx();
     co_await engine::Seconds(3.0f);
+    if (CustomGameView* hud = _gameView.get()) hud->HideFinalGameplayFx();
   }
   HandleNextGameplay();
 }
@@ -446,14 +472,14 @@ void Character::ForceWrongAdjustModification() {
 void Character::HandleGroupSelected(const ItemSelectionData& data, bool fromPreselection) {
   _selectedItem = data;
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its group onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemGroupOnboarding(false);
   if (CustomGameManager* game = Game()) game->OnAccessorySwitched();
 }
 
 void Character::HandleAccessoryColorSelected(const PaletteColorScriptable* color, bool fromPreselection) {
   if (CharacterClothColor* cloth = _selectedItem.clothColor.get()) cloth->SetColor(color);
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemTextureOnboarding(false);
   PlayReactAnimation();
   HapticManager::PlayModificationHaptic();
 }
@@ -518,7 +544,7 @@ void Character::HandleAccessorySelected(const AccessoryScriptable* accessory, co
 
   // 7. The player's own pick: a reaction.
   if (fromPreselection) return;
-  // WAITS FOR CustomGameView: its texture onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetItemTextureOnboarding(false);
   HapticManager::PlayModificationHaptic();
   PlayReactAnimation();
 }
@@ -527,7 +553,7 @@ void Character::HandleAllItemsValidated() { StartRoutine(AllItemsValidatedSequen
 
 engine::Routine Character::AllItemsValidatedSequence() {
   if (ModificationStatus* status = _status.get()) status->ShowPerfect(Vector3(0, 2.5f, -6.5f));
-  // WAITS FOR CustomGameView: the game view hides the item panel here.
+  if (CustomGameView* hud = _gameView.get()) hud->HideAccessorySelection();
   FireOnAvatarAndRig(AnimatorNames::kYes);
   FireOnHead(AnimatorNames::kHappy);
   _updating = false;
@@ -616,7 +642,7 @@ void Character::FinalLaunchEnding() {
   if (SkinnedMeshRenderer* h = head())
     for (int i = 0; i < h->blendShapeCount(); ++i) h->SetBlendShapeWeight(i, i == kEndPoseHeadBlendShape ? 100.0f : 0.0f);
   _isPosing = true;
-  // WAITS FOR CustomGameView: its end screenshot screen opens here.
+  if (CustomGameView* hud = _gameView.get()) hud->ShowEndScreenshot();
 }
 
 // ---------------------------------------------------------------- [end pose and head]
@@ -659,14 +685,17 @@ void Character::SetAllHeadShapes(float weight) {
 
 void Character::HandleBackClicked() {
   CrossFadeAvatarAndRig(AnimatorNames::kIdle, 0.25f);
-  // WAITS FOR CustomGameView: the game view shows the item panel again here.
+  if (CustomGameView* hud = _gameView.get()) hud->ShowItems();
   _waiting = false;
   _isPosing = false;
   _gameplayIndex = static_cast<int>(_gameplays.size()) - 1;
   SetAllHeadShapes(0);
   // Back from posing: the face animator starts over from its idle face.
   if (Animator* face = headAnimator()) face->SetEnabled(true);
-  // WAITS FOR CustomGameView: its rotation control is hidden and the world keyword displayed here.
+  if (CustomGameView* hud = _gameView.get()) {
+    hud->SetRotationUI(false);
+    hud->DisplayWorldKeyword();
+  }
 }
 
 // ---------------------------------------------------------------- [shortcut]

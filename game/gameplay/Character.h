@@ -40,6 +40,7 @@ class CharacterClothColor;
 class CharacterClothResize;
 class CharacterClothSmooth;
 class CustomGameManager;
+class CustomGameView;
 class MeshDataScriptable;
 class ModificationStatus;
 class PaletteColorScriptable;
@@ -60,10 +61,15 @@ class Character : public engine::Component {
   static constexpr float kHeadAnimationSpeed = 400.0f;  // blend-shape weight per second
   static constexpr int kEndPoseHeadBlendShape = 9;
   static constexpr int kCheatCurrency = 99999;
+  // Panels of the HUD's first-adjust hint: grab the spot (at the start and after a wrong drop),
+  // drag it (while the first objective is dragged).
+  static constexpr int kFirstAdjustGrabPanel = 0;
+  static constexpr int kFirstAdjustDragPanel = 1;
 
   // ---- notifications
   engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
   engine::Event<> OnAllObjectivesDone;        // the accessory step was validated
+  engine::Event<bool> OnAccessoryStepStarted;  // argument: the camera is on a resize or ironing close-up
 
   // ---- lifecycle
   void Awake() override;
@@ -178,10 +184,13 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
-  engine::Ref<CustomSuccessView> _successView;  // found in the scene on creation when unset
+  engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
+  engine::Ref<CustomSuccessView> _successView;  // looked up on creation when unset
 
  private:
   static CustomGameManager* Game();
+  // CurrentLevel is 0: the very first level, with its onboarding.
+  static bool IsFirstLevel();
   int AdjustClothCount() const { return static_cast<int>(_clothesToAdjust.size()); }
   CharacterClothAdjust* CurrentAdjustCloth() const;
   void GatherClothes();

@@ -19,6 +19,7 @@
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
 
 using engine::Vector3;
@@ -54,19 +55,20 @@ engine::Transform* IronModel(engine::GameObject* iron) {
 void Character::HandleNextResize() {
   CharacterClothResize* cloth = At(_clothesToResize, _actionIndex);
   if (!cloth) return;
-  // WAITS FOR CustomGameView: its gauge shows cloth->gaugeSprite() with cloth->target() / 100, filled to 0.
+  // The gauge starts empty.
+  if (CustomGameView* hud = _gameView.get()) hud->ShowGauge(cloth->gaugeSprite(), cloth->target() / 100.0f);
   cloth->SetupCamera(_gameCamera.get());
   cloth->SetupBody(mainRenderer());
 }
 
 void Character::StartResizeModification() {
-  // WAITS FOR CustomGameView: the resize onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetResizeOnboarding(false);
   HapticManager::PlayModificationHaptic();
 }
 
 void Character::UpdateClothSize(float percent) {
+  // The gauge follows the fill in Player (percent here is 1 - the fill).
   if (CharacterClothResize* cloth = At(_clothesToResize, _actionIndex)) cloth->UpdateSize(percent);
-  // WAITS FOR CustomGameView: its size gauge follows percent here.
 }
 
 int Character::ResizeDirection(float percent, float target) {
@@ -110,7 +112,7 @@ engine::Routine Character::DoValidateResize(int direction) {
   _waiting = false;
   ++_actionIndex;
   if (_actionIndex == static_cast<int>(_clothesToResize.size())) {
-    // WAITS FOR CustomGameView: its gauge is hidden here.
+    if (CustomGameView* hud = _gameView.get()) hud->HideGauge();
     HandleNextGameplay();
   } else {
     HandleNextResize();
@@ -140,7 +142,7 @@ void Character::ActivateIron() {
 
 void Character::StartSmoothModification() {
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Play();
-  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(false);
   if (engine::GameObject* iron = _iron.get()) _ironTarget = iron->transform()->position();
   HapticManager::PlayModificationHaptic();
 }
@@ -180,7 +182,7 @@ void Character::DoSmoothModification(Vector3 offset) {
 }
 
 void Character::EndSmoothModification() {
-  // WAITS FOR CustomGameView: the smooth onboarding is closed here.
+  if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(false);
   if (engine::ParticleSystem* steam = _ironFX.get()) steam->Stop();
 }
 

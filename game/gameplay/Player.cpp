@@ -20,6 +20,7 @@
 #include "game/gameplay/CustomTools.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/PlayerHands.h"
+#include "game/screens/CustomGameView.h"
 
 using engine::Input::GetMouseButton;
 using engine::Input::GetMouseButtonDown;
@@ -81,7 +82,7 @@ float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
 
 void Player::Awake() {
   _hands = GetComponentInChildren<PlayerHands>(true);
-  // WAITS FOR CustomGameView: the HUD is looked up here.
+  _gameView = CustomGameView::Find();
   if (engine::GameObject* camera = _gameCamera.get()) _virtualCamera = camera->GetComponent<engine::VirtualCamera>();
   // WAITS FOR BoolEventSO: the no-connection channel is subscribed here (OnChangeInternetState).
 }
@@ -91,6 +92,7 @@ void Player::OnEnable() {
   if (!character) return;
   character->OnClothObjectivesDone.Add(this, [this](bool isLast) { HandleClothObjectivesDone(isLast); });
   character->OnAllObjectivesDone.Add(this, [this] { HandleAllObjectivesDone(); });
+  character->OnAccessoryStepStarted.Add(this, [this](bool onCloseUp) { HandleAccessoryStepStarted(onCloseUp); });
   _subscribed = true;
 }
 
@@ -100,6 +102,7 @@ void Player::OnDisable() {
   if (Character* character = _character.get()) {
     character->OnClothObjectivesDone.Remove(this);
     character->OnAllObjectivesDone.Remove(this);
+    character->OnAccessoryStepStarted.Remove(this);
   }
 }
 
@@ -146,8 +149,17 @@ void Player::HandleClothObjectivesDone(bool isLast) {
 
 void Player::EndCameraResetMovement() { _moving = false; }
 
+// A level whose last steps resize or iron leaves the camera on their close-up: the accessory step
+// brings it to the accessory view as the last adjusted garment does.
+void Player::HandleAccessoryStepStarted(bool onCloseUp) {
+  if (onCloseUp) HandleClothObjectivesDone(true);
+}
+
 void Player::HandleAllObjectivesDone() {
-  // WAITS FOR CustomGameView: the HUD's rotation and zoom hints are dismissed here.
+  if (CustomGameView* hud = _gameView.get()) {
+    hud->SetRotationOnboarding(false);
+    hud->SetZoomOnboarding(false);
+  }
   _nextAngle = 0.0f;
   _rotationTimer = 0.0f;
   ZoomRatio = 0.0f;
@@ -221,7 +233,7 @@ void Player::HandleResizeInput(PlayerInputTarget& target) {
     _resizing = true;
   } else if (GetMouseButton(0) && _resizing) {
     _resizePercent += _modificationSpeed * FrameTime();
-    // WAITS FOR CustomGameView: the HUD's size gauge follows _resizePercent here.
+    if (CustomGameView* hud = _gameView.get()) hud->UpdateSizeGauge(_resizePercent);
     target.UpdateClothSize(1.0f - _resizePercent);
     if (_resizePercent >= 1.0f) {
       // Held to the end: validates by itself; the release that follows validates nothing more.
@@ -280,11 +292,15 @@ void Player::HandleCharacterRotation() {
     bool overUI = CustomTools::IsOverUI();
     if (!overUI || CustomTools::IsOverUI(kArrowLeftName) || CustomTools::IsOverUI(kArrowRightName)) {
       _previousMousePosition = pointer;
-      // On the very first level the first rotation dismisses the rotation hint for good.
-      // WAITS FOR CustomGameView: only while the HUD's zoom hint is not open.
-      if (CurrentLevel() == 0 && !_rotationPerformed) _rotationPerformed = true;
+      // On the very first level the first rotation dismisses the rotation hint for good, unless
+      // the zoom hint is open.
+      CustomGameView* hud = _gameView.get();
+      if (CurrentLevel() == 0 && !_rotationPerformed && !(hud && hud->IsZoomOnboardingOpened())) {
+        if (hud) hud->SetRotationOnboarding(false);
+        _rotationPerformed = true;
+      }
       _isRotationAvailable = true;
-      // WAITS FOR CustomGameView: the HUD's rotation hint is dismissed here.
+      if (hud) hud->SetRotationOnboarding(false);
     }
   }
 
@@ -360,9 +376,13 @@ void Player::HandleMobileCameraZoom() {
 
   if (a.phase == engine::TouchPhase::Began || b.phase == engine::TouchPhase::Began) {
     if (!overUI && StartZoomAt((a.position + b.position) * 0.5f, 0.0f)) {
-      // On the very first level the first pinch dismisses the zoom hint for good.
-      // WAITS FOR CustomGameView: only while the HUD's rotation hint is not open.
-      if (CurrentLevel() == 0 && !_zoomPerformed) _zoomPerformed = true;
+      // On the very first level the first pinch dismisses the zoom hint for good, unless the
+      // rotation hint is open.
+      CustomGameView* hud = _gameView.get();
+      if (CurrentLevel() == 0 && !_zoomPerformed && !(hud && hud->IsRotationOnboardingOpened())) {
+        if (hud) hud->SetZoomOnboarding(false);
+        _zoomPerformed = true;
+      }
     }
   } else if (_isZoomAvailable) {
     if (TouchFinished(a) || TouchFinished(b)) {

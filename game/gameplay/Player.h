@@ -21,6 +21,7 @@ class GameObject;
 class VirtualCamera;
 }  // namespace engine
 class Character;
+class CustomGameView;
 class PlayerHands;
 
 // The step operations the finger drives: Character's own, unless something is put in between
@@ -72,6 +73,7 @@ class Player : public engine::Component {
   // ---- [camera moves]
   // Character: all objectives of one adjust cloth are done (isLast: it was the last one).
   void HandleClothObjectivesDone(bool isLast);
+  void HandleAccessoryStepStarted(bool onCloseUp);
   // Character: the accessory step was validated; the camera goes to the ending view and the level ends.
   void HandleAllObjectivesDone();
   // Back from the end screen to the accessory step.
@@ -168,6 +170,7 @@ class Player : public engine::Component {
   bool _rotationPerformed = false;
   bool _zoomPerformed = false;
   engine::Ref<PlayerHands> _hands;
+  engine::Ref<CustomGameView> _gameView;  // the HUD, found on creation
   engine::Ref<engine::VirtualCamera> _virtualCamera;  // on _gameCamera; kept, not used further
   PlayerInputTarget* _inputTarget = nullptr;
   bool _subscribed = false;

@@ -21,6 +21,8 @@ class MilestoneModel : public engine::Object {
   // The world after the level's world (the first one after the last).
   WorldModel* GetNextWorldModelForLevel(int level) const;
   int TotalLevelCount() const { return m_TotalLevels; }
+  // The world progression is always on (the HUD shows its story text by it).
+  bool IsFeatureActive() const { return true; }
   // The look of the world-progress bar's items in a state (the first entry for it); null when the
   // model has none.
   const MilestoneItemParameters* GetItemParameters(MilestoneItemState state) const;

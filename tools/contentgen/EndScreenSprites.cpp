@@ -9,7 +9,6 @@
 //                      -24°..36° gold, -68°..-24° mint, -85°..-68° plum, white separators and rim
 //   wheel_arrow.png    its arrow (512²): a needle from the centre straight up, over a hub; the
 //                      rect turns about its centre, as the wheel's
-//   confetti.png       a confetti piece (64², white: the particles tint it)
 // The lettering is DejaVu Sans Bold (fonts-dejavu-core, as the game's text) through stb_truetype's
 // glyph distance fields.
 #include <stb/stb_truetype.h>  // glyph distance fields (libstb)
@@ -188,8 +187,6 @@ Rgba WheelArrow(float x, float y) {
   return c;
 }
 
-Rgba Confetti(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 22, 12, 4))}; }
-
 }  // namespace
 
 int WriteEndScreenSprites(const std::string& dir, std::string* error) {
@@ -209,7 +206,7 @@ int WriteEndScreenSprites(const std::string& dir, std::string* error) {
     if (!WriteWord(dir + "/" + w.file, font, w.text, *w.style, error)) return -1;
     ++written;
   }
-  const PngEntry pictures[] = {{"wheel.png", 512, Wheel}, {"wheel_arrow.png", 512, WheelArrow}, {"confetti.png", 64, Confetti}};
+  const PngEntry pictures[] = {{"wheel.png", 512, Wheel}, {"wheel_arrow.png", 512, WheelArrow}};
   const int more = WritePngs(dir, pictures, error);
   return more < 0 ? -1 : written + more;
 }

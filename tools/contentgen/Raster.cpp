@@ -42,27 +42,32 @@ float Star(float x, float y, float r) {
   return (d - edge) * 0.8f;
 }
 
-bool WritePngPixels(const std::string& path, int width, int height, std::span<const Rgba> pixels, std::string* error) {
-  std::vector<png_byte> bytes(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size() && i * 4 < bytes.size(); ++i) {
-    const Rgba& c = pixels[i];
-    png_byte* p = &bytes[i * 4];
-    p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-    p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-    p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-    p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
-  }
+bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
+                  std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), width * 4, nullptr)) {
+  image.format = channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr)) {
     if (error) *error = "cannot write " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
   return true;
+}
+
+bool WritePngPixels(const std::string& path, int width, int height, std::span<const Rgba> pixels, std::string* error) {
+  std::vector<unsigned char> bytes(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba& c = pixels[i];
+    unsigned char* p = &bytes[i * 4];
+    p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
+    p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
+    p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
+    p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
+  }
+  return WritePngFile(path, width, height, 4, bytes, error);
 }
 
 bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {

@@ -15,6 +15,17 @@
 //   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
 //   new_badge.png      a red dot with a white "!" (own colours)
 //   ray.png            soft rays around a glow, behind a cell's picture
+//   none.png           the "nothing" pictogram of an item panel's None entry: a ring with a slash
+//   swatch.png         a colour swatch: a white disc shaded towards its lower edge, with a rim
+//                      (tinted with the swatch's colour)
+//   hand.png           the hints' pointing hand, index finger up (its tip at 45 %, 96 % of the
+//                      picture), white with a strong dark outline so it reads over any garment
+//   turn_left.png, turn_right.png  the rotation controls: an arc with its arrowhead at one end
+//   home.png, retry.png            the level's home (a house) and retry (a circling arrow) pictograms
+//   dot.png            a round dot with a soft rim: one level of the milestone strip
+//   confetti.png       a small rounded strip, the celebration's particles
+//   world_studio.png, world_runway.png  the worlds' icons: a badge in its own colour with a dress or
+//                      a star in white (own colours)
 // Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
 // carries the shape, with one pixel of antialiasing.
 #include <algorithm>
@@ -222,6 +233,124 @@ Rgba Ray(float x, float y) {
   return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
 }
 
+Rgba NoneSign(float x, float y) {
+  const float ring = std::fabs(std::hypot(x, y) - 40) - 7;
+  const float slash = Seg(x, y, -28, -28, 28, 28) - 7;
+  return Pictogram(std::min(ring, slash));
+}
+
+Rgba Swatch(float x, float y) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Rgba rim = kRim;
+  rim.a = 0.35f * Cover(r - 58);
+  Over(c, rim);
+  // Lighter towards the top left, a little darker towards the bottom: the tint keeps its tone.
+  const float shade = std::clamp(1.0f - 0.12f * Clamp01((-y + 0.4f * x) / 56.0f), 0.0f, 1.0f);
+  Over(c, {shade, shade, shade, Cover(r - 55)});
+  return c;
+}
+
+// A convex polygon's distance (negative inside; outside it is the largest edge distance, exact
+// along the edges and a little short near the corners, which the one-pixel edge does not show).
+// The points go round in either direction.
+float Convex(float x, float y, const std::vector<std::pair<float, float>>& p) {
+  float area = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto [ax, ay] = p[i];
+    const auto [bx, by] = p[(i + 1) % p.size()];
+    area += ax * by - bx * ay;
+  }
+  const float side = area >= 0 ? 1.0f : -1.0f;
+  float d = -1e9f;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const auto [ax, ay] = p[i];
+    const auto [bx, by] = p[(i + 1) % p.size()];
+    const float ex = bx - ax, ey = by - ay, len = std::hypot(ex, ey);
+    d = std::max(d, side * ((x - ax) * ey - (y - ay) * ex) / len);
+  }
+  return d;
+}
+
+// An arc of radius r around (cx, cy) from angle a0 to a1 (degrees, counter-clockwise, a1 - a0 up
+// to 360), of half thickness w, with an arrowhead at a1 pointing on along the arc.
+float ArcArrow(float x, float y, float cx, float cy, float r, float a0, float a1, float w) {
+  const float px = x - cx, py = y - cy;
+  float a = std::atan2(py, px) * 180.0f / kPi;
+  while (a < a0) a += 360;
+  float arc;
+  if (a <= a1) {
+    arc = std::fabs(std::hypot(px, py) - r) - w;
+  } else {
+    const float s0x = r * std::cos(Radians(a0)), s0y = r * std::sin(Radians(a0));
+    const float s1x = r * std::cos(Radians(a1)), s1y = r * std::sin(Radians(a1));
+    arc = std::min(std::hypot(px - s0x, py - s0y), std::hypot(px - s1x, py - s1y)) - w;
+  }
+  const float ex = r * std::cos(Radians(a1)), ey = r * std::sin(Radians(a1));
+  const float tx = -std::sin(Radians(a1)), ty = std::cos(Radians(a1));  // on along the arc
+  const float nx = -ty, ny = tx;
+  const float h = w * 2.2f;
+  const float head = Convex(px, py, {{ex - tx * w + nx * h, ey - ty * w + ny * h},
+                                     {ex + tx * h * 1.3f, ey + ty * h * 1.3f},
+                                     {ex - tx * w - nx * h, ey - ty * w - ny * h}});
+  return std::min(arc, head);
+}
+
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) { return Seg(x, y, ax, ay, bx, by) - r; }
+
+Rgba Hand(float x, float y) {
+  // Index finger up; the other fingers folded over the palm; the thumb across at the left.
+  const float index = Capsule(x, y, -14, 8, -14, 100, 17);
+  const float folded[] = {Capsule(x, y, 2, 14, 30, 14, 15), Capsule(x, y, 6, -12, 36, -12, 15),
+                          Capsule(x, y, 6, -38, 32, -38, 14)};
+  const float palm = RoundRect(x - 6, y + 44, 46, 50, 26);
+  const float thumb = Capsule(x, y, -36, -34, -60, 0, 15);
+  const float cuff = RoundRect(x - 6, y + 104, 38, 14, 5);
+  float d = std::min({index, palm, thumb, folded[0], folded[1], folded[2]});
+  Rgba c;
+  Over(c, {kRim.r, kRim.g, kRim.b, Cover(std::min(d, cuff) - 7)});
+  Over(c, {1, 1, 1, Cover(d)});
+  // The folded fingers and the thumb drawn over the palm, each outlined.
+  for (float f : {folded[0], folded[1], folded[2], thumb})
+    if (f < 2.5f) Over(c, {kRim.r, kRim.g, kRim.b, 0.8f * Cover(std::fabs(f) - 2.0f) * Cover(-palm - 1)});
+  Over(c, {0.91f, 0.45f, 0.62f, Cover(cuff)});
+  return c;
+}
+
+Rgba TurnLeft(float x, float y) { return Pictogram(ArcArrow(x, y, 0, -14, 40, 20, 160, 9)); }
+Rgba TurnRight(float x, float y) { return TurnLeft(-x, y); }
+
+Rgba Home(float x, float y) {
+  const float roof = Convex(x, y, {{-26, 2}, {26, 2}, {0, 24}});
+  const float body = RoundRect(x, y + 11, 17, 15, 2);
+  const float door = RoundRect(x, y + 17, 5, 9, 2);
+  return Pictogram(std::max(std::min(roof, body), -door));
+}
+
+Rgba Retry(float x, float y) { return Pictogram(ArcArrow(x, y, 0, -1, 19, 150, 420, 4.5f)); }
+
+Rgba Dot(float x, float y) { return Pictogram(std::hypot(x, y) - 24); }
+
+Rgba Confetti(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 12, 6, 2))}; }
+
+Rgba WorldBadge(float x, float y, Rgba colour, float inner) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Over(c, {kRim.r, kRim.g, kRim.b, 0.5f * Cover(r - 60)});
+  Over(c, {colour.r, colour.g, colour.b, Cover(r - 56)});
+  Over(c, {1, 1, 1, Cover(inner)});
+  return c;
+}
+
+Rgba WorldStudio(float x, float y) {
+  const float bodice = RoundRect(x, y - 16, 11, 15, 3);
+  const float skirt = Convex(x, y, {{-28, -34}, {28, -34}, {9, 4}, {-9, 4}});
+  const float straps = std::min(Capsule(x, y, -7, 30, -9, 40, 2.5f), Capsule(x, y, 7, 30, 9, 40, 2.5f));
+  return WorldBadge(x, y, {0.91f, 0.45f, 0.62f, 1}, std::min({bodice, skirt, straps}));
+}
+
+Rgba WorldRunway(float x, float y) { return WorldBadge(x, y, {0.55f, 0.42f, 0.85f, 1}, Star(x, y + 3, 36)); }
+
 }  // namespace
 
 int WriteSprites(const std::string& dir, std::string* error) {
@@ -230,7 +359,12 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"crumple.png", 256, Crumple},     {"coin.png", 128, Coin},        {"coin_burst.png", 64, CoinBurst},
                            {"ui_round.png", 96, UiRound},     {"ui_frame.png", 96, UiFrame},  {"lock.png", 64, Lock},
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
-                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray}};
+                           {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"hand.png", 256, Hand},
+                           {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
+                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},
+                           {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
+                           {"world_runway.png", 128, WorldRunway}, {"none.png", 128, NoneSign},
+                           {"swatch.png", 128, Swatch}};
   return WritePngs(dir, entries, error);
 }
 

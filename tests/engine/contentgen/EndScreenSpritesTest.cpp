@@ -19,7 +19,7 @@ namespace end_sprites {
 const std::string kSprites = std::string(ATELIER_MESHES_DIR) + "/../sprites";
 constexpr const char* kNice[] = {"nice_amazing.png", "nice_gorgeous.png", "nice_stunning.png", "nice_fabulous.png"};
 constexpr const char* kFail[] = {"fail_oops.png", "fail_so_close.png", "fail_not_quite.png"};
-constexpr const char* kPictures[] = {"wheel.png", "wheel_arrow.png", "confetti.png"};
+constexpr const char* kPictures[] = {"wheel.png", "wheel_arrow.png"};
 
 std::unique_ptr<engine::Texture> Load(const std::string& file) {
   std::string error;
@@ -94,11 +94,9 @@ TEST(EndScreenSprites, TheGeneratorWritesTheSameBytesEveryRun) {
   const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "/meshes\" --sprites \"" + dir +
                           "/sprites\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const char* const* list : {kNice, kFail, kPictures}) {
-    const int count = list == kNice ? 4 : 3;
-    for (int i = 0; i < count; ++i)
-      EXPECT_EQ(ReadFile(dir + "/sprites/" + list[i]), ReadFile(kSprites + "/" + list[i])) << list[i];
-  }
+  for (const char* file : kNice) EXPECT_EQ(ReadFile(dir + "/sprites/" + file), ReadFile(kSprites + "/" + file)) << file;
+  for (const char* file : kFail) EXPECT_EQ(ReadFile(dir + "/sprites/" + file), ReadFile(kSprites + "/" + file)) << file;
+  for (const char* file : kPictures) EXPECT_EQ(ReadFile(dir + "/sprites/" + file), ReadFile(kSprites + "/" + file)) << file;
   RemoveTree(dir);
 }
 

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RuntimeAssets.h"
 #include "engine/scene/AssetDatabase.h"
+#include "engine/ui/Canvas.h"
 #include "game/leveling/DemoLevelingManager.h"
+#include "game/views/UIManager.h"
 #include "game/persistent/SettingsKeys.h"
 
 namespace atelier::test {
@@ -97,6 +99,14 @@ CharacterScene::CharacterScene(CharacterSceneOptions o) : world(o.frameTime), co
   roots.push_back(leveling->gameObject());
   states = world.Object("States")->AddComponent<GlobalStateManager>();
   roots.push_back(states->gameObject());
+  if (o.hud) {
+    roots.push_back(world.Object("UI"));
+    roots.back()->AddComponent<BaseTemplate::Managers::UIManager>();
+    GameObject* canvas = world.Object("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    roots.push_back(canvas);
+    hud = BuildHud(canvas->transform(), nullptr);
+  }
   game = world.Object("Game")->AddComponent<CustomGameManager>();
   roots.push_back(game->gameObject());
 

@@ -19,6 +19,7 @@
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "tests/engine/scene/ContentFolder.h"
+#include "tests/game/support/HudFixture.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
@@ -33,6 +34,7 @@ struct CharacterSceneOptions {
   bool startMeshData = false;
   bool accessoryMeshData = false;
   int savedAvatar = 0;
+  bool hud = false;  // a canvas with the UI manager and the HUD (tests/game/support/HudFixture.h)
 };
 
 class CharacterScene {
@@ -74,6 +76,7 @@ class CharacterScene {
   engine::SkinnedMeshRenderer* shirt = nullptr;   // shown by the accessory step
   engine::SkinnedMeshRenderer* jacket = nullptr;  // hidden by the accessory step
   engine::Mesh* bodyMesh = nullptr;
+  HudObjects hud;  // with options.hud
   std::vector<engine::Material*> skins, nakedSkins, headMaterials, eyeMaterials, eyebrowMaterials;
 };
 

@@ -125,10 +125,12 @@ engine::Camera* MakeMainCamera(Vector3 position) {
   return go->AddComponent<engine::Camera>();
 }
 
-ToolsScene::ToolsScene()
-    : s([] {
+ToolsScene::ToolsScene(bool hud, int level)
+    : s([&] {
         CharacterSceneOptions o;
         o.steps = {GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory};
+        o.hud = hud;
+        o.level = level;
         return o;
       }()) {
   engine::Engine& e = s.world.engine();

@@ -70,7 +70,8 @@ class ToolsScene {
  public:
   static constexpr int kTargetValue = 10;
 
-  ToolsScene();
+  // With `hud`, the scene has the HUD (CharacterScene::hud); the level index is `level`.
+  explicit ToolsScene(bool hud = false, int level = 0);
 
   // Runs the sequencer into the Smooth step (its first garment begins).
   void EnterSmoothStep();

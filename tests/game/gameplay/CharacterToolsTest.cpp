@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/economy/CustomCurrencyPanel.h"
+#include "game/screens/CustomGameView.h"
 #include "tests/game/gameplay/CharacterToolsFixture.h"
 #include "tests/support/Near.h"
 
@@ -160,19 +161,22 @@ TEST(CharacterIron, NextGarmentBringsTheIronAndThenHandsItOver) {
   EXPECT_TRUE(Near(t.s.gameCamera->transform()->position(), Vector3(0, 1, -3), 5e-5f));
 }
 
-// The coin panel's extra-money popup over the ironing takes the garment's outline away until it closes.
+// A popup over the ironing (the coin panel's extra money, or one the HUD announces) takes the
+// garment's outline away until it closes.
 TEST(CharacterIron, ACoinPopupHidesTheIroningOutlineWhileItIsOpen) {
-  ToolsScene t;
-  t.s.world.Frame();
-  t.EnterSmoothStep();
-  t.s.world.Seconds(0.6f);
-  auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
-  ASSERT_NE(outline, nullptr);
-  ASSERT_TRUE(outline->enabled());
-  CustomCurrencyPanel::OnPopupActivity.Invoke(true);
-  EXPECT_FALSE(outline->enabled());
-  CustomCurrencyPanel::OnPopupActivity.Invoke(false);
-  EXPECT_TRUE(outline->enabled());
+  for (engine::Event<bool>* popup : {&CustomCurrencyPanel::OnPopupActivity, &CustomGameView::OnPopupActivity}) {
+    ToolsScene t;
+    t.s.world.Frame();
+    t.EnterSmoothStep();
+    t.s.world.Seconds(0.6f);
+    auto* outline = t.smooth[0].garment->GetComponent<engine::Outline>();
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->enabled());
+    popup->Invoke(true);
+    EXPECT_FALSE(outline->enabled());
+    popup->Invoke(false);
+    EXPECT_TRUE(outline->enabled());
+  }
 }
 
 TEST(CharacterIron, AimsIntoTheGarmentAndLiesFlatOffIt) {

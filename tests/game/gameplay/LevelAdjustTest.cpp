@@ -1,6 +1,7 @@
 // The first level's adjust step from the game's content, played through the finger: a release
 // short of the target shows "Almost", a pull past it "Too Far", and a release on it "Perfect"; the
-// chat, beside the character, waits for that first "Perfect" and greets it with a positive burst.
+// HUD's first-adjust hint follows the first spot; the chat, beside the character, waits for that
+// first "Perfect" and greets it with a positive burst.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +27,7 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/CustomGameView.h"
 #include "game/screens/Chat.h"
 #include "game/screens/EmojiEmitter.h"
 #include "tests/support/RunProgram.h"
@@ -33,6 +36,7 @@
 namespace atelier::test {
 namespace {
 
+using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -179,6 +183,41 @@ TEST(LevelAdjust, ShortOfTheTargetIsAlmostPastItTooFarAndOnItPerfect) {
   l.world.Seconds(0.5f);
   EXPECT_EQ(l.status->text(), "Perfect");
   EXPECT_FALSE(first->active()) << "done";
+}
+
+// The hint: its grab panel over a dimmed screen; the drag panel (and no more dimming) while the
+// first spot is dragged; the grab panel again after a wrong drop; gone once the spot is fixed.
+TEST(LevelAdjust, TheFirstLevelsHintFollowsTheFirstSpot) {
+  FirstLevel l;
+  ASSERT_TRUE(l.loaded) << l.world.log().Dump();
+  CharacterClothAdjustObjective* first = StartFirstGarment(l);
+  ASSERT_NE(first, nullptr);
+  CustomGameView* hud = CustomGameView::Find();
+  ASSERT_NE(hud, nullptr);
+  GameObject* hint = hud->_firstAdjustOnboarding.get();
+  auto panel = [&](int i) { return hint->transform()->GetChild(i)->gameObject()->activeSelf(); };
+  ASSERT_TRUE(hint->activeSelf());
+  EXPECT_TRUE(panel(Character::kFirstAdjustGrabPanel));
+  EXPECT_FALSE(panel(Character::kFirstAdjustDragPanel));
+  EXPECT_TRUE(hud->_firstAdjustOnboardingBackground->enabled());
+
+  bool dragPanelShown = false;
+  ASSERT_TRUE(l.Drag(first, [&] {
+    dragPanelShown = dragPanelShown || (panel(Character::kFirstAdjustDragPanel) && !panel(Character::kFirstAdjustGrabPanel));
+    return first->currentBlend() > 175;
+  }));
+  l.world.Frame();
+  ASSERT_EQ(l.status->text(), "Too Far");
+  EXPECT_TRUE(dragPanelShown);
+  EXPECT_FALSE(hud->_firstAdjustOnboardingBackground->enabled());
+  EXPECT_TRUE(hint->activeSelf());
+  EXPECT_TRUE(panel(Character::kFirstAdjustGrabPanel)) << "a wrong drop: grab it again";
+  EXPECT_FALSE(panel(Character::kFirstAdjustDragPanel));
+
+  ASSERT_TRUE(l.Drag(first, [&] { return first->isPerfect(); }, true));
+  l.world.Seconds(0.5f);
+  ASSERT_EQ(l.status->text(), "Perfect");
+  EXPECT_FALSE(hint->activeSelf());
 }
 
 TEST(LevelAdjust, TheChatWaitsForTheFirstPerfectAndBurstsWithIt) {

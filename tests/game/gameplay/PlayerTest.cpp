@@ -19,6 +19,7 @@
 #include "game/gameplay/Player.h"
 #include "tests/engine/ui/UITestScene.h"
 #include "tests/game/gameplay/CharacterFixture.h"
+#include "tests/game/support/HudFixture.h"
 
 namespace atelier::test {
 namespace {
@@ -93,16 +94,18 @@ Player* AddPlayer(TestWorld& world, Character* character, GameObject* gameCamera
 }
 
 // A player on a bare character whose steps are `steps` (the first is current and available), a
-// canvas with the two rotate buttons, a main camera that is also the gameplay camera, and a wall.
+// canvas with the two rotate buttons, a main camera that is also the gameplay camera, and a wall;
+// with `withHud`, the HUD on the canvas (found by the player when it is created).
 class PlayerScene {
  public:
-  explicit PlayerScene(GameplayAction step) {
+  explicit PlayerScene(GameplayAction step, bool withHud = false) {
     camera = MakeMainCamera(world, {0, 1, -10});
     point = world.Object("Camera Point");
     point->transform()->SetPosition({0, 1, -10});
     Wall(world);
     left = world.Panel(Player::kArrowLeftName, nullptr, {-400, -700}, {200, 200})->gameObject();
     right = world.Panel(Player::kArrowRightName, nullptr, {400, -700}, {200, 200})->gameObject();
+    if (withHud) hud = BuildHud(world.canvasObject->transform(), nullptr);
     model = world.Object("Character");
     character = model->AddComponent<Character>();
     character->_gameplays.emplace_back(step, std::vector<engine::Ref<engine::SkinnedMeshRenderer>>{},
@@ -141,6 +144,7 @@ class PlayerScene {
   GameObject* model = nullptr;
   Character* character = nullptr;
   Player* player = nullptr;
+  HudObjects hud;
 };
 
 const Vector2 kMiddle{270, 480};
@@ -180,6 +184,21 @@ TEST(PlayerResize, APressHeldToTheEndValidatesOnceByItself) {
     }
     EXPECT_EQ(std::count(s.recorder.calls.begin(), s.recorder.calls.end(), "EndResize"), 1);
   }
+}
+
+// The HUD's gauge cursor follows the held press from its start to its mirror image and stays there.
+TEST(PlayerResize, TheGaugeCursorFollowsTheHeldPress) {
+  PlayerScene s(GameplayAction::Resize, true);
+  s.player->_modificationSpeed = 1.0f;  // full in 1 s
+  s.Down(kMiddle);
+  for (int frames : {10, 20, 40}) {
+    for (int i = 0; i < frames; ++i) s.world.Frame();
+    const float p = std::min(s.player->resizePercent(), 1.0f);
+    ASSERT_GT(p, 0.0f);
+    EXPECT_NEAR(s.hud.cursor->anchoredPosition().x, HudObjects::kCursorStart * (1 - 2 * p), 1e-3f) << frames;
+  }
+  EXPECT_FLOAT_EQ(s.hud.cursor->anchoredPosition().x, -HudObjects::kCursorStart) << "held to the end";
+  s.Up();
 }
 
 // ---------------------------------------------------------------- iron
@@ -414,6 +433,54 @@ TEST(PlayerHints, OnTheFirstLevelTheFirstRotationAndPinchDismissTheirHints) {
     s.world.Frame();
     Player::ZoomRatio = 0.0f;
   }
+}
+
+// With the HUD: a rotation dismisses the rotation hint (bringing the zoom hint) unless the zoom
+// hint is open; a pinch dismisses the zoom hint (bringing the finish hint) unless the rotation hint
+// is open. A rotation before any hint brings none.
+TEST(PlayerHints, EachFirstLevelHintGoesOnlyWhileTheOtherIsClosed) {
+  using Names = std::vector<std::string>;
+  enum class Open { None, Rotation, Zoom };
+  struct Case {
+    Open open;                  // before the press
+    bool rotationHintAtPinch;   // the rotation hint opened again before the second finger
+    bool rotationPerformed;
+    Names afterPress;
+    bool zoomPerformed;
+    Names afterPinch;
+  };
+  const Case cases[] = {
+      {Open::None, false, true, {}, true, {}},
+      {Open::Rotation, false, true, {"ZoomHint"}, true, {"FinishHint"}},
+      {Open::Zoom, false, false, {"ZoomHint"}, true, {"FinishHint"}},
+      {Open::Zoom, true, false, {"ZoomHint"}, false, {"RotationHint", "ZoomHint"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(&c - cases));
+    PlayerScene s(GameplayAction::Accessory, true);
+    CustomGameView* hud = s.hud.view;
+    auto showing = [&] { return s.hud.ShownHints(); };
+    if (c.open == Open::Rotation) hud->SetRotationOnboarding(true);
+    if (c.open == Open::Zoom) hud->SetZoomOnboarding(true);
+    s.Down(kMiddle);
+    EXPECT_EQ(s.player->rotationPerformed(), c.rotationPerformed);
+    EXPECT_EQ(showing(), c.afterPress);
+    if (c.rotationHintAtPinch) hud->SetRotationOnboarding(true);
+    s.Down({370, 480}, 1);
+    EXPECT_EQ(s.player->zoomPerformed(), c.zoomPerformed);
+    EXPECT_EQ(showing(), c.afterPinch);
+    s.Up(1);
+    s.Up(0);
+  }
+}
+
+TEST(PlayerHints, TheEndOfTheDressingClosesTheRotationAndZoomHints) {
+  PlayerScene s(GameplayAction::Accessory, true);
+  s.hud.view->SetRotationOnboarding(true);
+  s.hud.view->SetZoomOnboarding(true);
+  s.player->HandleAllObjectivesDone();
+  EXPECT_FALSE(s.hud.rotation->activeSelf());
+  EXPECT_FALSE(s.hud.zoom->activeSelf());
 }
 
 // ---------------------------------------------------------------- camera moves

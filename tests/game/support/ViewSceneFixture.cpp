@@ -72,7 +72,7 @@ void ViewScenes::Build() {
   engine::Transform* canvas = canvasObject->transform();
   if (options.labelMenu) AddMenu<MainMenuViewLabel, engine::LabelText>(canvas, options);
   else AddMenu<MainMenuView, engine::Text>(canvas, options);
-  AddView<GameView>("GameView", canvas);
+  if (options.withGameView) AddView<GameView>("GameView", canvas);
   if (options.withSuccessView) {
     auto* success = AddView<SuccessView>("SuccessView", canvas);
     success->_timed = options.successTimed;

@@ -50,6 +50,7 @@ struct ViewSceneOptions {
   bool labelMenu = false;  // MainMenuViewLabel with LabelText labels instead of MainMenuView
   BaseTemplate::UI::TitleDisplayMode titleDisplay = BaseTemplate::UI::TitleDisplayMode::TEXT;
   bool withSuccessView = true;
+  bool withGameView = true;  // off: `extra` adds the game's own (the HUD)
   bool successTimed = false;
   bool failureTimed = false;
   // Adds more objects to each level scene (under the canvas), before the game manager.
