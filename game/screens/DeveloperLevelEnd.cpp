@@ -29,7 +29,7 @@ void DeveloperLevelEnd::Update() {
     states->ChangeGameState(GameState::GAME);
     return;
   }
-  if (states->CurrentGameState != GameState::GAME || !CustomGameManager::isGameOn || !ReadyToEnd()) return;
+  if (states->CurrentGameState != GameState::GAME || !ReadyToEnd()) return;
   _ending = true;
   game->EndLevel();
   if (_outcome == Outcome::Failure) {
@@ -42,8 +42,8 @@ void DeveloperLevelEnd::Update() {
 
 bool DeveloperLevelEnd::ReadyToEnd() {
   const Character* character = engine::FindObjectOfType<Character>();
-  const Gameplay* step = character ? character->currentGameplay() : nullptr;
-  if (step && step->action == GameplayAction::Accessory) return true;
+  if (character && character->isPosing()) return true;  // dressed: the end pose is struck
+  if (!CustomGameManager::isGameOn) return false;        // the intro, or between the steps' ends
   _idle = engine::Input::touchCount() > 0 ? 0 : _idle + engine::Time::deltaTime();
   return _idle >= kIdleSeconds;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The developer options "WinLevel" and "FailLevel": they end the level of the running game. Once
-// a level scene is set up, the level is started (GAME, as the play button does); after its intro
-// it ends as soon as it has been played up to its accessory step, or when nobody has touched the
-// screen for kIdleSeconds: won as after the shutter (the success screen's EndLevel, then SUCCESS
+// a level scene is set up, the level is started (GAME, as the play button does); it ends as soon as
+// it has been played to its end pose, or when nobody has touched the screen for kIdleSeconds of
+// play after the intro: won as after the shutter (the success screen's EndLevel, then SUCCESS
 // 0.1 s later), or failed (FAILURE, which brings the failure screen). Each outcome is logged
 // ("Developer level end: …"). Lives among the objects that survive scene loads until its one level
 // has ended.
@@ -26,7 +26,7 @@ class DeveloperLevelEnd : public engine::Component {
  private:
   engine::Routine Win();
   void Finish(const std::string& outcome);
-  // The level has been played up to its accessory step, or left alone long enough.
+  // The level has been played to its end pose, or left alone long enough.
   bool ReadyToEnd();
 
   Outcome _outcome = Outcome::Success;

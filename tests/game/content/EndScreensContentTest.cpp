@@ -4,7 +4,6 @@
 // can wear, the confetti, and the failure screen's words and emojis.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -28,18 +27,19 @@
 #include "game/views/CustomizableFailureView.h"
 #include "tests/game/screens/SuccessScreenFixture.h"
 #include "tests/game/support/LevelSceneFixture.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
 
-class EndScreensContent : public ::testing::TestWithParam<const char*> {
+class EndScreensContent : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     ResetGameFlags();
     engine::ContentDir::SetCurrent(GameContentDir());
-    ASSERT_TRUE(engine::SceneManager::LoadScene(std::string("scenes/") + GetParam() + ".scene.json")) << w.log().Dump();
+    ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/" + GetParam() + ".scene.json")) << w.log().Dump();
     success = engine::FindObjectOfType<CustomSuccessView>();
     failure = engine::FindObjectOfType<BaseTemplate::UI::CustomizableFailureView>();
     ASSERT_TRUE(success && failure);
@@ -178,11 +178,6 @@ TEST_P(EndScreensContent, TheConfettiAndTheFailureScreensWordsAndEmojis) {
   EXPECT_FALSE(failure->_timed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EndScreensContent, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, EndScreensContent, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), WithoutSpaces);
 
 }  // namespace atelier::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/economy/InventoryManager.h"
+#include "game/screens/CustomGameView.h"
 #include "tests/game/economy/PreviewFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -62,6 +63,24 @@ TEST(ClothUnlock, CoinGarmentsNotOwnedAreGivenAndShown) {
   EXPECT_FALSE(ClothUnlockView::isLocked);
   view->Show();
   EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+// The HUD sets the popup up with a list of garments and shows it.
+TEST(ClothUnlock, TheHudOpensItWithItsGarments) {
+  TestWorld w;
+  ClothUnlockView::isLocked = false;
+  auto* popup = w.Object("ClothUnlock")->AddComponent<ClothUnlockView>();
+  popup->gameObject()->SetActive(false);
+  auto* hud = w.Object("HUD")->AddComponent<CustomGameView>();
+  Cloth sold("Blouse", 300);
+  hud->ShowClothUnlock({sold.accessory.get()});
+  EXPECT_FALSE(InventoryManager::ItemIsUnlocked(sold.item.get())) << "no popup set: nothing given";
+  hud->_clothUnlock = popup;
+  hud->ShowClothUnlock({sold.accessory.get()});
+  EXPECT_TRUE(InventoryManager::ItemIsUnlocked(sold.item.get()));
+  EXPECT_TRUE(popup->gameObject()->activeSelf());
+  EXPECT_TRUE(ClothUnlockView::isLocked);
+  ClothUnlockView::isLocked = false;
 }
 
 }  // namespace atelier::test
