@@ -8,6 +8,7 @@
 #include "engine/data/SettingsStore.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/DeveloperLevelEnd.h"
+#include "game/screens/GalleryOpener.h"
 #include "game/services/CustomAds.h"
 #include "game/services/DeveloperRewardedVideo.h"
 #include "game/state/CustomGameManager.h"
@@ -56,10 +57,11 @@ void RegisterDeveloperOptions() {
            [] { SetMidLevelMode(4, "******* MID LEVEL CONTROL AT 5"); });
   Register("RewardedVideo", "once the level is ready, the currency panel's rewarded video (+200 coins when it pays)",
            [] { DeveloperRewardedVideo::Request(); });
-  Register("WinLevel", "once the level is ready, play it and win it at once: the success screen with its reward",
+  Register("WinLevel", "play the level and win it at its end pose (or after 5 s without a touch): the success screen",
            [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Success); });
-  Register("FailLevel", "once the level is ready, play it and fail it at once: the failure screen",
+  Register("FailLevel", "play the level and fail it at its end pose (or after 5 s without a touch): the failure screen",
            [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Failure); });
+  Register("Gallery", "once the level is ready, open the gallery of levels", [] { GalleryOpener::Request(); });
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });
   Register("ForceDecoration", "wipe stored values, force variant 2 (CityMetaDecoration) and quit",

@@ -166,6 +166,8 @@ template <class T>
 void GameManagerBase<T>::EndLevel(const std::string& _Debug) {
   SetLevelEnded(CurrentLevel());
   // A failed level is not completed: only the success marks it (HandleSuccess).
+  // Used: the next level is the progress again.
+  SetLaunchedLevel(-1);
   if (!_Debug.empty()) engine::Log::Info("Level Ended : " + _Debug);
 }
 
