@@ -112,6 +112,11 @@ void CustomGameManager::FinishEndLevel() {
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
 
+void CustomGameManager::HandleSuccess() {
+  _levelBeforeSuccess = CurrentLevel();
+  GameManager::HandleSuccess();
+}
+
 // ---------------------------------------------------------------- replay
 
 void CustomGameManager::StartSelectedLevel(int32_t p_level) {
@@ -122,6 +127,14 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
   const int levelScenes = engine::SceneManager::sceneCountInBuildSettings() - 1;
   const int index = (levelScenes > 0 ? p_level % levelScenes : p_level) + 1;
   engine::SceneManager::LoadScene(index);
+}
+
+// The success took the level one on (or, for a bonus or gallery level, left it): the progress
+// before it is put back, so a replay never changes it.
+void CustomGameManager::EndReplay() {
+  if (!isReplayingLevel) return;
+  if (_levelBeforeSuccess && CurrentLevel() != *_levelBeforeSuccess) SetCurrentLevel(*_levelBeforeSuccess);
+  isReplayingLevel = false;
 }
 
 // ---------------------------------------------------------------- rewards

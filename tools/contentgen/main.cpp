@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
       std::filesystem::create_directories(sprites, ec);
       std::string error;
       if (ec || contentgen::WriteSprites(sprites, &error) < 0 || contentgen::WriteChatSprites(sprites, &error) < 0 ||
-          contentgen::WriteFeedSprites(sprites, &error) < 0) {
+          contentgen::WriteFeedSprites(sprites, &error) < 0 || contentgen::WriteEndScreenSprites(sprites, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }
