@@ -39,6 +39,24 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 int32_t ClampToStored(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, kInt32Max)); }
 }  // namespace
 
+PassiveCredit CreditTimeAway(int32_t balance, int64_t perTick, int32_t cap, int64_t last, int64_t now, int32_t tickSeconds,
+                             int32_t maxTime) {
+  PassiveCredit out{balance, last};
+  if (last <= 0) {
+    out.lastTime = now;  // first stamp: nothing was earned before
+    return out;
+  }
+  if (tickSeconds <= 0 || now <= last) return out;
+  const int64_t elapsed = now - last;
+  const int64_t counted = std::min<int64_t>(elapsed, std::max(0, maxTime));
+  const int64_t ticks = counted / tickSeconds;
+  if (balance < cap && ticks > 0 && perTick > 0)
+    out.balance = ClampToStored(std::min<int64_t>(static_cast<int64_t>(balance) + ticks * perTick, cap));
+  // Time beyond the cap is gone; the part of a tick not credited yet stays owed.
+  out.lastTime = elapsed > counted ? now : last + ticks * tickSeconds;
+  return out;
+}
+
 void MetaPassiveEarningsController::Awake() {
   QuillonSDK::Api().AddOnReadyListener(this, [this] { OnMetaReady(); });
 }
@@ -111,18 +129,11 @@ void MetaPassiveEarningsController::OnEnable() {
   _currentTime = 0;
   const PassiveEarningsData* tuning = passiveEarningsData.get();
   const int64_t now = MetaClock::NowUtcSeconds();
-  const int64_t last = SettingsKeys::kMetaPassiveEarningsLastTime.Get();
-  if (last <= 0) {
-    StoreNow();  // first time: nothing was credited before
-  } else if (tuning && tuning->TickRateInSeconds > 0 && now > last) {
-    const int64_t rate = tuning->TickRateInSeconds;
-    const int64_t elapsed = now - last;
-    const int64_t counted = std::min<int64_t>(elapsed, std::max(0, tuning->MaxTime));
-    const int64_t ticks = counted / rate;
-    Credit(ticks * CurrencyIncreasePerTick());
-    // The part of a tick not credited yet stays owed; time beyond the cap is gone.
-    SettingsKeys::kMetaPassiveEarningsLastTime.Set(ClampToStored(elapsed > counted ? now : last + ticks * rate));
-  }
+  const PassiveCredit credit = CreditTimeAway(Balance(), CurrencyIncreasePerTick(), MaxToCollect(),
+                                              SettingsKeys::kMetaPassiveEarningsLastTime.Get(), now,
+                                              tuning ? tuning->TickRateInSeconds : 0, tuning ? tuning->MaxTime : 0);
+  SettingsKeys::kMetaPassiveEarningsCollectableCurrency.Set(credit.balance);
+  SettingsKeys::kMetaPassiveEarningsLastTime.Set(ClampToStored(credit.lastTime));
   // A clock set back credits nothing and keeps the stamp, so the set-back time is not paid twice.
   RefreshMarkers(true);
 }

@@ -35,6 +35,17 @@ class MetaController;
 class MetaPassiveWidgetFeedback;
 class ItemMeta;
 
+// The credit for the time away, as pure arithmetic: the balance after it and the new time stamp.
+struct PassiveCredit {
+  int32_t balance = 0;
+  int64_t lastTime = 0;
+};
+// Whole ticks of min(max(0, now − last), maxTime) at perTick each, added up to the cap (a balance
+// at or above the cap stays as it is); the stamp keeps the part of a tick not yet credited. A
+// first stamp (last <= 0) credits nothing; a clock set back credits nothing and keeps the stamp.
+PassiveCredit CreditTimeAway(int32_t balance, int64_t perTick, int32_t cap, int64_t last, int64_t now, int32_t tickSeconds,
+                             int32_t maxTime);
+
 class MetaPassiveEarningsController : public engine::Component {
   ATELIER_OBJECT(MetaPassiveEarningsController, engine::Component)
  public:
