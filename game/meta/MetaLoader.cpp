@@ -31,6 +31,11 @@ void MetaLoader::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   engine::SceneManager::sceneLoaded().Add(this, [this](engine::Scene* scene, engine::LoadSceneMode) { OnSceneLoaded(scene); });
   if (MetaController* controller = metaController.get()) controller->Initialize(this);
+}
+
+void MetaLoader::Start() {
+  // The children have run their creation step by now; the meta interface waits hidden.
+  if (_currentState != SceneState::None) return;
   _metaObjectState = SceneExtension::SaveObjectChildrenState(transform());
   SceneExtension::DisableObjectChildrenState(transform());
 }

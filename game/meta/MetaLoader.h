@@ -4,8 +4,8 @@
 // recorded and switched off, the meta interface and the room scene come back as they were left;
 // going back restores exactly what was recorded and switches the meta side off.
 //
-// The meta interface starts hidden: its state is recorded and switched off when the root is created,
-// so the first opening brings it up.
+// The meta interface starts hidden: its state is recorded and switched off when the root starts
+// (its children have been created by then), so the first opening brings it up.
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@ class MetaLoader : public engine::Component {
   ATELIER_OBJECT(MetaLoader, engine::Component)
  public:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   // The cached configuration; when not yet set and a meta variant is active, the first of MetaDatas.

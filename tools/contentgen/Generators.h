@@ -21,6 +21,7 @@ Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple ov
 Files MakeAccessories();  // bag, shoes, hat, earrings, beret, necklace
 Files MakeProps();        // stage, curtain
 Files MakeTools();        // hand_left, hand_right, pin, iron
+Files MakeRooms();        // the meta rooms: room_shell and the furniture (room_<name>)
 
 // Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);
@@ -29,6 +30,9 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
+// and the icons.txt table); the number written, or -1 with `error` set.
+int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.

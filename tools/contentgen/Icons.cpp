@@ -184,6 +184,38 @@ void Rasterise(const MeshData& mesh, const Icon& icon, View view, std::vector<Pi
   }
 }
 
+// The meta rooms' item pictures: each item's furniture mesh in the item's two colours (the room's
+// material assets of content/materials/meta carry the same values), seen from the front-left.
+const Icon kRoomIcons[] = {
+    {"AtelierRug", "room_rug.glb", {0xE88DA6, 0xF6E1C8}, {false, false}},
+    {"AtelierSofa", "room_sofa.glb", {0x7FA7D9, 0xF2C74D}, {false, false}},
+    {"AtelierLamp", "room_lamp.glb", {0xFAE3A0, 0x59463A}, {false, false}},
+    {"AtelierCoffeeTable", "room_coffee_table.glb", {0xD9B38C, 0x59463A}, {false, false}},
+    {"AtelierPlant", "room_plant.glb", {0x5FAF6A, 0xC8704D}, {false, false}},
+    {"AtelierPainting", "room_painting.glb", {0xF29E6B, 0xE0C070}, {false, false}},
+    {"AtelierBookshelf", "room_bookshelf.glb", {0xA87A52, 0x7B5EA7}, {false, false}},
+    {"AtelierArmchair", "room_armchair.glb", {0xE87373, 0x59463A}, {false, false}},
+    {"LoftRug", "room_rug.glb", {0xB8B8C8, 0x6E6E86}, {false, false}},
+    {"LoftBed", "room_bed.glb", {0x6E7FB8, 0xF5F0E6}, {false, false}},
+    {"LoftLamp", "room_lamp.glb", {0xF7F1D0, 0x2E2E36}, {false, false}},
+    {"LoftWardrobe", "room_wardrobe.glb", {0xF2EDE4, 0xB08D57}, {false, false}},
+    {"LoftMirror", "room_mirror.glb", {0xCFE8F2, 0xB08D57}, {false, false}},
+    {"LoftPlant", "room_plant.glb", {0x4F9A5A, 0xE8E8E8}, {false, false}},
+    {"LoftDesk", "room_desk.glb", {0x8C6A4E, 0x2E2E36}, {false, false}},
+    {"LoftChair", "room_chair.glb", {0xE85A5A, 0x2E2E36}, {false, false}},
+    {"LoftPainting", "room_painting.glb", {0x6BA4E0, 0x2E2E36}, {false, false}},
+    {"BoutiqueRug", "room_rug.glb", {0xF2B8C6, 0xFFFFFF}, {false, false}},
+    {"BoutiqueMirror", "room_mirror.glb", {0xE0F0F8, 0xE0B84D}, {false, false}},
+    {"BoutiqueStool", "room_stool.glb", {0xD96C9A, 0xE0B84D}, {false, false}},
+    {"BoutiqueWardrobe", "room_wardrobe.glb", {0xFFFFFF, 0xE0B84D}, {false, false}},
+    {"BoutiqueVase", "room_vase.glb", {0x8CC4E8, 0xF27A9C}, {false, false}},
+    {"BoutiqueLamp", "room_lamp.glb", {0xF7B8D0, 0xE0B84D}, {false, false}},
+    {"BoutiqueSofa", "room_sofa.glb", {0xF2A7C0, 0xE0B84D}, {false, false}},
+    {"BoutiquePlant", "room_plant.glb", {0x5FAF6A, 0xF2EDE4}, {false, false}},
+    {"BoutiqueWindow", "room_window.glb", {0xCFE8F7, 0xFFFFFF}, {false, false}},
+};
+const View kRoomView{-30, 18};
+
 // ---------------------------------------------------------------- [files]
 
 bool WriteIcon(const std::string& path, const std::vector<Pixel>& buffer, std::string* error) {
@@ -264,6 +296,30 @@ int WriteItemIcons(const std::string& dir, const Files& accessories, std::string
     }
     std::vector<Pixel> buffer(static_cast<size_t>(kWide) * kWide);
     Rasterise(*mesh, icon, kViews.at(icon.mesh), buffer);
+    if (!WriteIcon(dir + "/" + icon.label + ".png", buffer, error)) return -1;
+    manifest << icon.label << ' ' << icon.mesh << ' ' << HexText(icon.colors[0]) << ' ' << HexText(icon.colors[1]) << '\n';
+    ++written;
+  }
+  return written;
+}
+
+int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error) {
+  std::ofstream manifest(dir + "/icons.txt", std::ios::binary);
+  if (!manifest) {
+    if (error) *error = "cannot write " + dir + "/icons.txt";
+    return -1;
+  }
+  int written = 0;
+  for (const Icon& icon : kRoomIcons) {
+    const MeshData* mesh = nullptr;
+    for (const auto& [file, data] : rooms)
+      if (file == icon.mesh) mesh = &data;
+    if (!mesh) {
+      if (error) *error = std::string("no room mesh ") + icon.mesh + " for the picture of " + icon.label;
+      return -1;
+    }
+    std::vector<Pixel> buffer(static_cast<size_t>(kWide) * kWide);
+    Rasterise(*mesh, icon, kRoomView, buffer);
     if (!WriteIcon(dir + "/" + icon.label + ".png", buffer, error)) return -1;
     manifest << icon.label << ' ' << icon.mesh << ' ' << HexText(icon.colors[0]) << ' ' << HexText(icon.colors[1]) << '\n';
     ++written;

@@ -61,8 +61,9 @@ int main(int argc, char** argv) {
   try {
     using Family = contentgen::Files (*)();
     contentgen::Files accessories;  // kept for the shop's item pictures
+    contentgen::Files rooms;        // kept for the meta's item pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
-                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
+                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools, contentgen::MakeRooms}) {
       contentgen::Files files = family();
       for (const auto& [file, mesh] : files) {
         std::string error;
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         ++written;
       }
       if (family == contentgen::MakeAccessories) accessories = std::move(files);
+      if (family == contentgen::MakeRooms) rooms = std::move(files);
     }
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
@@ -84,6 +86,11 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/items", ec);
       if (ec || contentgen::WriteItemIcons(sprites + "/items", accessories, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/meta", ec);
+      if (ec || contentgen::WriteRoomIcons(sprites + "/meta", rooms, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }
