@@ -65,6 +65,58 @@ int StoredInt(const std::string& db, const std::string& key) {
   return value;
 }
 
+std::string StoredString(const std::string& db, const std::string& key) {
+  sqlite3* h = nullptr;
+  std::string value;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = 'string'", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return value;
+}
+
+std::vector<std::string> StoredKeys(const std::string& db) {
+  sqlite3* h = nullptr;
+  std::vector<std::string> keys;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT key FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return keys;
+}
+
+void StoreValue(const std::string& db, const std::string& key, const std::string& kind, const std::string& value) {
+  std::filesystem::create_directories(std::filesystem::path(db).parent_path());
+  sqlite3* h = nullptr;
+  if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) {
+    sqlite3_close(h);
+    return;
+  }
+  sqlite3_exec(h,
+               "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN "
+               "('int','float','string')), value NOT NULL)",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, kind.c_str(), -1, SQLITE_TRANSIENT);
+    if (kind == "int") sqlite3_bind_int(st, 3, std::stoi(value));
+    else if (kind == "float") sqlite3_bind_double(st, 3, std::stod(value));
+    else sqlite3_bind_text(st, 3, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+}
+
 std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
