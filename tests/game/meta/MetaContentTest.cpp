@@ -1,0 +1,154 @@
+// The meta on the game's own content, in process: the facade set up at boot in a meta variant,
+// the bricks of a completed level, the rooms (layers, items, pictures, scenes with a camera and an
+// object for every item), the meta over the game and back, and a room that keeps its bought items.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentDir.h"
+#include "engine/scene/SceneManager.h"
+#include "game/economy/CurrencyData.h"
+#include "game/meta/ItemMeta.h"
+#include "game/meta/MetaController.h"
+#include "game/meta/MetaLoader.h"
+#include "game/meta/MetaWindows.h"
+#include "game/meta/QuillonSDK.h"
+#include "game/remote/ABTests.h"
+#include "game/state/CustomGameManager.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TestWorld.h"
+
+namespace atelier::test {
+namespace {
+
+using namespace Quillon::Meta;
+using Quillon::QuillonSDK;
+
+struct FreshLaunch {
+  FreshLaunch() { Reset(); }
+  ~FreshLaunch() { Reset(); }
+  static void Reset() {
+    ABTests::ResetForNewLaunch();
+    CustomGameManager::isGameOn = CustomGameManager::isGameEnding = CustomGameManager::isReplayingLevel = false;
+  }
+};
+
+// Boots the game's content with the forced variant until the first level is ready.
+struct MetaGame {
+  explicit MetaGame(int variant) {
+    engine::ContentDir::SetCurrent(GameContentDir());
+    engine::PlayerPrefs::SetInt("DefaultAB", variant);
+    EXPECT_TRUE(engine::SceneManager::LoadScene(0));
+    for (int i = 0; i < 240 && !world.log().Has("Level 0 Ready"); ++i) world.Frame();
+    world.Frames(5);
+  }
+  MetaController* controller() { return QuillonSDK::Api().metaController(); }
+  bool OpenRoom() {
+    QuillonSDK::Api().OpenMeta();
+    for (int i = 0; i < 240; ++i) {
+      world.Frame();
+      MetaUIController* ui = controller()->metaUIController.get();
+      if (ui && dynamic_cast<CurrentMetaWindow*>(ui->currentWindow())) return true;
+    }
+    return false;
+  }
+  TestWorld world;
+  FreshLaunch fresh;
+};
+
+TEST(MetaContent, TheControlVariantNeverSetsUpTheMeta) {
+  MetaGame game(0);
+  EXPECT_FALSE(QuillonSDK::Api().initialized());
+  EXPECT_FALSE(game.world.log().Has("MetaData"));
+}
+
+TEST(MetaContent, AnUnknownVariantPlaysAsTheControl) {
+  MetaGame game(7);
+  EXPECT_FALSE(QuillonSDK::Api().initialized());
+}
+
+TEST(MetaContent, ACompletedLevelEarnsTwoHundredBricks) {
+  MetaGame game(1);
+  ASSERT_TRUE(QuillonSDK::Api().ready()) << game.world.log().Dump();
+  // The success screen's call after each level; a new player has 100 bricks.
+  QuillonSDK::Api().EarnBricksAfterLevelComplete();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("Currency-bricks", ""), R"({"Amount":300,"Id":"bricks"})");
+}
+
+TEST(MetaContent, EveryRoomHasLayersItemsPicturesAndAScene) {
+  MetaGame game(1);
+  const MetaData* data = QuillonSDK::Api().metadata();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->Validate().empty());
+  ASSERT_GE(data->Rooms.size(), 3u);
+  for (const auto& room : data->Rooms) {
+    EXPECT_GE(room->Items.size(), 8u) << room->Id;
+    EXPECT_GE(room->MaxLayer(), 1) << room->Id;
+    EXPECT_NE(room->RoomCollectionIcon.get(), nullptr) << room->Id;
+    std::set<std::string> ids;
+    for (const ItemMetaData& item : room->Items) {
+      EXPECT_NE(item.Icon.get(), nullptr) << room->Id << " " << item.Id;
+      EXPECT_GT(item.Price, 0) << item.Id;
+      EXPECT_EQ(item.Colors.size(), 3u) << item.Id;
+      ids.insert(item.Id);
+    }
+    engine::Scene* scene = engine::SceneManager::LoadSceneFromJson(ReadFile(GameContentDir() + "/" + room->ScenePath), room->ScenePath);
+    ASSERT_NE(scene, nullptr) << room->ScenePath;
+    bool camera = false;
+    std::set<std::string> objects;
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      camera = camera || root->GetComponent<engine::Camera>();
+      if (ItemMeta* item = root->GetComponent<ItemMeta>()) objects.insert(item->itemMetaRef.itemId);
+    }
+    EXPECT_TRUE(camera) << room->ScenePath;
+    EXPECT_EQ(objects, ids) << room->ScenePath << ": one object per item";
+    engine::SceneManager::UnloadScene(scene);
+  }
+}
+
+TEST(MetaContent, TheMetaHidesTheGameAndBackRestoresIt) {
+  MetaGame game(1);
+  ASSERT_TRUE(QuillonSDK::Api().ready());
+  engine::Scene* level = engine::SceneManager::GetActiveScene();
+  std::vector<std::pair<engine::GameObject*, bool>> before;
+  for (engine::GameObject* root : level->GetRootGameObjects()) before.emplace_back(root, root->activeSelf());
+  ASSERT_TRUE(game.OpenRoom()) << game.world.log().Dump();
+  for (engine::GameObject* root : level->GetRootGameObjects()) EXPECT_FALSE(root->activeSelf()) << root->name();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Atelier");
+  QuillonSDK::Api().OpenMeta();  // a second opening records nothing again
+  game.world.Frames(2);
+  QuillonSDK::Api().metaLoader()->LoadGame();
+  for (const auto& [root, active] : before) EXPECT_EQ(root->activeSelf(), active) << root->name();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene(), level);
+  engine::Scene* room = QuillonSDK::Api().metaLoader()->room();
+  ASSERT_NE(room, nullptr);
+  for (engine::GameObject* root : room->GetRootGameObjects()) EXPECT_FALSE(root->activeSelf()) << root->name();
+}
+
+TEST(MetaContent, AReopenedRoomKeepsItsSceneAndItsBoughtItem) {
+  MetaGame game(1);
+  ASSERT_TRUE(game.OpenRoom());
+  MetaController* c = game.controller();
+  const ItemMetaData* rug = c->GetItemMetaDataById("Rug");
+  ASSERT_NE(rug, nullptr);
+  EXPECT_TRUE(c->BuyItem(*rug, c->ItemsInRoom["Rug"].get()));
+  EXPECT_FALSE(c->BuyItem(*rug, c->ItemsInRoom["Rug"].get())) << "bought already: nothing charged";
+  EXPECT_EQ(c->Data()->MetaCurrency->Amount(), 0);
+  const ItemMetaData* bookshelf = c->GetItemMetaDataById("Bookshelf");
+  EXPECT_FALSE(c->BuyItem(*bookshelf)) << "a later layer";
+  engine::Scene* room = QuillonSDK::Api().metaLoader()->room();
+  QuillonSDK::Api().metaLoader()->LoadGame();
+  ASSERT_TRUE(game.OpenRoom());
+  EXPECT_EQ(QuillonSDK::Api().metaLoader()->room(), room) << "not loaded again";
+  EXPECT_TRUE(c->ItemsInRoom["Rug"]->shown());
+  EXPECT_FALSE(c->ItemsInRoom["Sofa"]->shown());
+}
+
+}  // namespace
+}  // namespace atelier::test
