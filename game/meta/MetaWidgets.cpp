@@ -13,6 +13,9 @@
 #include "engine/ui/TextLabel.h"
 #include "game/economy/CurrencyData.h"
 #include "game/meta/ItemMeta.h"
+#include "game/meta/MetaAnalytics.h"
+#include "game/meta/MetaDecoration.h"
+#include "game/persistent/SettingsKeys.h"
 #include "game/meta/MetaController.h"
 #include "game/meta/MetaLoader.h"
 #include "game/meta/MetaWindows.h"
@@ -38,6 +41,7 @@ ATELIER_REFLECT(MetaItemPopupWidget) {
       .Field("handTutorial", &MetaItemPopupWidget::handTutorial)
       .Field("playMorePopup", &MetaItemPopupWidget::playMorePopup)
       .Field("outOfBricksAmount", &MetaItemPopupWidget::outOfBricksAmount)
+      .Field("metaItemDecorationPopup", &MetaItemPopupWidget::metaItemDecorationPopup)
       .Method("BuyItem", &MetaItemPopupWidget::BuyItem)
       .Method("TryGetOutOfBricksRV", &MetaItemPopupWidget::TryGetOutOfBricksRV)
       .Method("ClosePopup", &MetaItemPopupWidget::ClosePopup);
@@ -51,6 +55,15 @@ ATELIER_REFLECT(RoomWidget) {
       .Field("roomTitle", &RoomWidget::roomTitle)
       .Field("roomProgressText", &RoomWidget::roomProgressText)
       .Method("Open", &RoomWidget::Open);
+}
+ATELIER_REFLECT(TutorialHandDemo) {
+  b.Field("cityPopup", &TutorialHandDemo::cityPopup).Field("roomPopup", &TutorialHandDemo::roomPopup);
+}
+ATELIER_REFLECT(DemoPopup) {
+  b.Method("Show", &DemoPopup::Show).Method("OpenMeta", &DemoPopup::OpenMeta).Method("Later", &DemoPopup::Later);
+}
+ATELIER_REFLECT(DemoRoomCompletedPopup) {
+  b.Field("title", &DemoRoomCompletedPopup::title).Field("button", &DemoRoomCompletedPopup::button);
 }
 ATELIER_REFLECT(DemoMetaButton) {
   b.Field("cityIcon", &DemoMetaButton::cityIcon).Field("iconIndicator", &DemoMetaButton::iconIndicator).Method("Open", &DemoMetaButton::Open);
@@ -145,9 +158,12 @@ void MetaItemPopupWidget::BuyItem() {
     return;
   }
   ItemMeta* object = _currentItemMeta.get();
-  if (c->BuyItem(*item, object)) {
+  const bool bought = c->BuyItem(*item, object);
+  if (bought) {
     onItemBought.Invoke(object);
     HapticManager::PlayGoodHaptic();
+    if (ABTests::IsMetaDecoration())
+      if (MetaItemDecorationPopup* decoration = metaItemDecorationPopup.get()) decoration->Setup(c, item, object);
   }
   ClosePopup();
 }
@@ -203,6 +219,49 @@ void DemoMetaButton::Update() {
 
 void DemoMetaButton::Open() {
   if (QuillonSDK::Api().ready()) QuillonSDK::Api().OpenMeta();
+}
+
+// ---- tutorial hand, invitation, room completed
+
+void TutorialHandDemo::Start() {
+  if (ABTests::IsAnyMetaActive() && QuillonSDK::Api().ready())
+    QuillonSDK::Api().AddOnMetaOpenListener(this, [this] {
+      SettingsKeys::kMetaTutorialCompleted.Set(1);
+      Refresh();
+    });
+  Refresh();
+}
+
+void TutorialHandDemo::OnDestroy() {
+  if (QuillonSDK* sdk = QuillonSDK::Find()) sdk->RemoveOnMetaOpenListener(this);
+}
+
+void TutorialHandDemo::Refresh() {
+  const bool show = ABTests::IsAnyMetaActive() && SettingsKeys::kMetaTutorialCompleted.Get() == 0;
+  if (cityPopup) cityPopup->SetActive(show);
+  if (!show) gameObject()->SetActive(false);
+}
+
+void DemoPopup::Show() {
+  if (MetaAnalytics* analytics = MetaAnalytics::instance()) analytics->ShowPopup();
+  gameObject()->SetActive(true);
+}
+
+void DemoPopup::OpenMeta() {
+  if (MetaAnalytics* analytics = MetaAnalytics::instance()) analytics->OpenMetaFromPopup();
+  if (QuillonSDK::Api().ready()) QuillonSDK::Api().OpenMeta();
+  gameObject()->SetActive(false);
+}
+
+void DemoPopup::Later() {
+  if (MetaAnalytics* analytics = MetaAnalytics::instance()) analytics->ClosePopup();
+  gameObject()->SetActive(false);
+}
+
+void DemoRoomCompletedPopup::OnEnable() {
+  if (!ABTests::IsAnyMetaActive()) return;
+  if (title) title->SetText("CITY COMPLETED!");
+  if (button) button->SetText("Go to next city!");
 }
 
 }  // namespace Quillon::Meta

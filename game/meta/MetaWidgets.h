@@ -24,6 +24,7 @@ namespace Quillon::Meta {
 
 class CurrentMetaWindow;
 class ItemMeta;
+class MetaItemDecorationPopup;
 class MetaController;
 
 // [marker]
@@ -70,6 +71,7 @@ class MetaItemPopupWidget : public engine::Component {
   engine::Ref<engine::GameObject> handTutorial;
   engine::Ref<engine::GameObject> playMorePopup;
   engine::Ref<engine::TextLabel> outOfBricksAmount;
+  engine::Ref<MetaItemDecorationPopup> metaItemDecorationPopup;
   engine::Event<ItemMeta*> onItemBought;
 
  private:
@@ -109,6 +111,38 @@ class DemoMetaButton : public engine::Component {
 
   engine::Ref<engine::GameObject> cityIcon;
   engine::Ref<engine::GameObject> iconIndicator;
+};
+
+// The tutorial hand over the menu's rooms button: shown until the meta has been opened once
+// ("META_TUTORIAL_COMPLETED").
+class TutorialHandDemo : public engine::Component {
+  ATELIER_OBJECT(TutorialHandDemo, engine::Component)
+ public:
+  void Start() override;
+  void OnDestroy() override;
+  engine::Ref<engine::GameObject> cityPopup;
+  engine::Ref<engine::GameObject> roomPopup;
+
+ private:
+  void Refresh();
+};
+
+// The invitation to the meta.
+class DemoPopup : public engine::Component {
+  ATELIER_OBJECT(DemoPopup, engine::Component)
+ public:
+  void Show();
+  void OpenMeta();
+  void Later();
+};
+
+// The room-completed panel's texts in the meta variants.
+class DemoRoomCompletedPopup : public engine::Component {
+  ATELIER_OBJECT(DemoRoomCompletedPopup, engine::Component)
+ public:
+  void OnEnable() override;
+  engine::Ref<engine::TextLabel> title;
+  engine::Ref<engine::TextLabel> button;
 };
 
 // "{0}%" of a 0..1 fraction, truncated.

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/meta/ItemMeta.h"
+#include "game/meta/MetaDecoration.h"
 #include "game/meta/MetaController.h"
 #include "game/meta/MetaLoader.h"
 #include "game/meta/MetaWidgets.h"
@@ -34,6 +35,7 @@ ATELIER_REFLECT(CurrentMetaWindow) {
       .Field("maxLockedItems", &CurrentMetaWindow::maxLockedItems)
       .Field("metaItemPlusWidgetPrefab", &CurrentMetaWindow::metaItemPlusWidgetPrefab)
       .Field("metaItemPopupWidget", &CurrentMetaWindow::metaItemPopupWidget)
+      .Field("metaItemDecorationPopup", &CurrentMetaWindow::metaItemDecorationPopup)
       .Field("progression", &CurrentMetaWindow::progression)
       .Field("progressionText", &CurrentMetaWindow::progressionText)
       .Field("titleLabel", &CurrentMetaWindow::titleLabel)
@@ -145,13 +147,19 @@ void LoadingWindow::Update() {
 void CurrentMetaWindow::Awake() {
   _metaController = FindMetaController(this);
   if (MetaController* c = _metaController.get()) c->OnItemsLoaded.Add(this, [this] { Init(); });
-  if (MetaItemPopupWidget* popup = metaItemPopupWidget.get()) popup->onItemBought.Add(this, [this](ItemMeta*) { ShowLockedItems(); });
+  // With decorations the markers follow once the colour is confirmed.
+  MetaItemDecorationPopup* decoration = metaItemDecorationPopup.get();
+  if (ABTests::IsMetaDecoration() && decoration)
+    decoration->onItemDecorationConfirmed.Add(this, [this](ItemMeta*) { ShowLockedItems(); });
+  else if (MetaItemPopupWidget* popup = metaItemPopupWidget.get())
+    popup->onItemBought.Add(this, [this](ItemMeta*) { ShowLockedItems(); });
   if (roomCompleteFeedback) roomCompleteFeedback->SetActive(false);
 }
 
 void CurrentMetaWindow::OnDestroy() {
   if (MetaController* c = _metaController.get()) c->OnItemsLoaded.Remove(this);
   if (MetaItemPopupWidget* popup = metaItemPopupWidget.get()) popup->onItemBought.Remove(this);
+  if (MetaItemDecorationPopup* decoration = metaItemDecorationPopup.get()) decoration->onItemDecorationConfirmed.Remove(this);
 }
 
 void CurrentMetaWindow::Show() {

@@ -27,6 +27,7 @@ class MetaController;
 class MetaLoader;
 class MetaItemPlusWidget;
 class MetaItemPopupWidget;
+class MetaItemDecorationPopup;
 class ItemMeta;
 class RoomWidget;
 
@@ -121,6 +122,7 @@ class CurrentMetaWindow : public UiWindow {
   engine::Ref<MetaItemPlusWidget> metaItemPlusWidgetPrefab;
   std::vector<engine::Ref<MetaItemPlusWidget>> _metaItemPlusWidgetsInstantiated;
   engine::Ref<MetaItemPopupWidget> metaItemPopupWidget;
+  engine::Ref<MetaItemDecorationPopup> metaItemDecorationPopup;
   engine::Ref<engine::Image> progression;
   engine::Ref<engine::TextLabel> progressionText;
   engine::Ref<engine::TextLabel> titleLabel;

@@ -19,14 +19,14 @@ struct MetaRun {
 };
 
 // A player of variant `variant` (forced on the device) with `bricks` bricks plays the script.
-MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& script, int frames) {
+MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& script, int frames, const std::string& ads = "complete") {
   MetaRun run;
   run.db = d.path + "/data/settings.db";
   StoreValue(run.db, "DefaultAB", "int", std::to_string(variant));
   if (bricks >= 0) StoreValue(run.db, "Currency-bricks", "string", R"({"Amount":)" + std::to_string(bricks) + R"(,"Id":"bricks"})");
   WriteFile(d.path + "/script.json", script);
-  run.result = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", std::to_string(frames), "--script",
-                           d.path + "/script.json"});
+  run.result = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", std::to_string(frames), "--ads", ads,
+                           "--script", d.path + "/script.json"});
   run.analytics = ReadFile(d.path + "/data/analytics.jsonl");
   return run;
 }
@@ -99,12 +99,11 @@ TEST(MetaProgram, MissingBricksBuyNothingAndOpenTheOffer) {
 
 TEST(MetaProgram, BackReturnsToTheGameAndClosesTheMeta) {
   TempDir d;
-  MetaRun run = Play(d, 2, -1, R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"},
+  MetaRun run = Play(d, 1, -1, R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"},
     {"t": 7.0, "tap": "BackButton"}, {"t": 8.0, "tap": "ShopButton"}])", 600);
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   EXPECT_EQ(MetaEvents(run.analytics), (std::vector<std::string>{"META:OPEN", "META:Atelier:UNLOCK:1", "META:CLOSE"}));
   EXPECT_FALSE(Has(run.result.output, R"(tap "ShopButton": no active UI object)")) << "the menu is back: " << run.result.output;
-  EXPECT_TRUE(Has(run.analytics, R"("index":1,"value":"CityMetaDecoration")"));
 }
 
 TEST(MetaProgram, VariantZeroWritesNoMetaKeyAtAll) {
@@ -118,4 +117,29 @@ TEST(MetaProgram, VariantZeroWritesNoMetaKeyAtAll) {
     EXPECT_EQ(key.rfind("Currency-", 0), std::string::npos) << key;
   }
   EXPECT_TRUE(MetaEvents(run.analytics).empty());
+}
+
+// Variant 2: the rug bought, its second colour picked and stored at once, then the locked third
+// colour asked for with a video; the video decides whether the third colour is applied.
+constexpr const char* kDecorate = R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"},
+  {"t": 7.0, "tap": "Colour1"}, {"t": 8.0, "tap": "VideoColourButton"}, {"t": 16.0, "tap": "ConfirmButton"}])";
+
+std::string RugRecord(int decoration) {
+  return R"({"CurrentLayer":0,"CurrentRoom":0,"UnlockedRooms":[{"UnlockedItems":["Rug"],"UnlockedItemsDecoration":[)" +
+         std::to_string(decoration) + R"(],"RoomdId":"Atelier"}],"CurrentRoomId":"Atelier","NextRoomId":"Atelier"})";
+}
+
+TEST(MetaProgram, ADecorationColourIsStoredAndTheLockedOneComesWithAWatchedVideo) {
+  TempDir d;
+  MetaRun run = Play(d, 2, -1, kDecorate, 1080, "complete");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData"), RugRecord(2)) << run.result.output;
+  EXPECT_TRUE(Has(run.analytics, R"("index":1,"value":"CityMetaDecoration")"));
+}
+
+TEST(MetaProgram, ASkippedVideoLeavesTheChosenColour) {
+  TempDir d;
+  MetaRun run = Play(d, 2, -1, kDecorate, 1080, "skip");
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData"), RugRecord(1)) << run.result.output;
 }
