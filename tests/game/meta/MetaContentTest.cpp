@@ -3,6 +3,7 @@
 // object for every item), the meta over the game and back, and a room that keeps its bought items.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -14,7 +15,10 @@
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/CurrencyData.h"
+#include "game/meta/CollectPassiveEarningPopup.h"
 #include "game/meta/ItemMeta.h"
+#include "game/meta/MetaClock.h"
+#include "game/meta/MetaPassiveEarningsController.h"
 #include "game/meta/MetaController.h"
 #include "game/meta/MetaLoader.h"
 #include "game/meta/MetaWindows.h"
@@ -148,6 +152,79 @@ TEST(MetaContent, AReopenedRoomKeepsItsSceneAndItsBoughtItem) {
   EXPECT_EQ(QuillonSDK::Api().metaLoader()->room(), room) << "not loaded again";
   EXPECT_TRUE(c->ItemsInRoom["Rug"]->shown());
   EXPECT_FALSE(c->ItemsInRoom["Sofa"]->shown());
+}
+
+}  // namespace
+}  // namespace atelier::test
+
+namespace atelier::test {
+namespace {
+
+TEST(MetaContent, AReadyListenerAddedAfterTheMetaIsUpIsCalledAtOnce) {
+  MetaGame game(1);
+  ASSERT_TRUE(QuillonSDK::Api().ready());
+  int calls = 0;
+  QuillonSDK::Api().AddOnReadyListener(&calls, [&calls] { ++calls; });
+  EXPECT_EQ(calls, 1);
+}
+
+// The passive earnings of one rug in the first room: 1 coin per 10 s tick, a cap of 360.
+struct PassiveGame : MetaGame {
+  PassiveGame() : MetaGame(1) {
+    Quillon::Meta::MetaClock::SetNowForTests(kStart);
+    EXPECT_TRUE(OpenRoom());
+    MetaController* c = controller();
+    EXPECT_TRUE(c->BuyItem(*c->GetItemMetaDataById("Rug")));
+  }
+  ~PassiveGame() { Quillon::Meta::MetaClock::SetNowForTests(std::nullopt); }
+  MetaPassiveEarningsController* passive() { return QuillonSDK::Api().passiveEarningsController(); }
+  int Balance() { return engine::PlayerPrefs::GetInt("META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY", -1); }
+  // Leaves the meta at `leave` and comes back at `back` (seconds after the start).
+  void AwayAndBack(int64_t leave, int64_t back) {
+    Quillon::Meta::MetaClock::SetNowForTests(kStart + leave);
+    QuillonSDK::Api().metaLoader()->LoadGame();
+    Quillon::Meta::MetaClock::SetNowForTests(kStart + back);
+    EXPECT_TRUE(OpenRoom());
+  }
+  static constexpr int64_t kStart = 1'800'000'000;
+};
+
+TEST(MetaContent, PassiveEarningsTickWhileTheRoomIsShown) {
+  PassiveGame game;
+  EXPECT_EQ(game.passive()->CurrencyIncreasePerTick(), 1);
+  EXPECT_EQ(game.passive()->MaxToCollect(), 360);
+  game.world.Seconds(21);
+  EXPECT_EQ(game.Balance(), 2);
+}
+
+TEST(MetaContent, PassiveEarningsCreditTheTimeAwayButNotAClockSetBack) {
+  PassiveGame game;
+  game.AwayAndBack(0, 25);
+  EXPECT_EQ(game.Balance(), 2) << "25 s away at a 10 s tick";
+  game.AwayAndBack(25, -5000);
+  EXPECT_EQ(game.Balance(), 2) << "the clock set back changes nothing";
+  game.AwayAndBack(-5000, 100000);
+  EXPECT_EQ(game.Balance(), 360) << "away longer than MaxTime: exactly the cap";
+}
+
+TEST(MetaContent, TheCollectPopupPaysOnceEvenWhenTappedDuringItsFade) {
+  PassiveGame game;
+  game.AwayAndBack(0, 500);
+  ASSERT_EQ(game.Balance(), 50);
+  std::vector<int> received;
+  QuillonSDK::Api().AddOnPassiveEarningsReceived(&received, [&received](int32_t amount) { received.push_back(amount); });
+  game.passive()->OpenCollectPopup();
+  game.world.Frames(2);
+  CollectPassiveEarningPopup* popup = CollectPassiveEarningPopup::Instance();
+  ASSERT_NE(popup, nullptr);
+  popup->Collect();
+  popup->Collect();
+  game.world.Frames(1);
+  popup->Collect();
+  EXPECT_EQ(received, std::vector<int>{50});
+  EXPECT_EQ(game.Balance(), 0);
+  EXPECT_EQ(QuillonSDK::Api().metadata()->PassiveEarningCurrency->Amount(), 50) << "the mirror counter earned it";
+  QuillonSDK::Api().RemoveOnPassiveEarningsReceived(&received);
 }
 
 }  // namespace
