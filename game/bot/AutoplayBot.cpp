@@ -30,6 +30,7 @@
 namespace {
 
 constexpr const char* kPlayLabel = "TAP TO PLAY";
+constexpr const char* kChooserDoneLabel = "DONE";  // the avatar chooser, open by itself on the first launch
 constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
@@ -51,7 +52,7 @@ const char* ActionName(GameplayAction action) {
 // ---------------------------------------------------------------- [state]
 
 struct AutoplayBot::State {
-  enum class Phase { WaitLevel, Menu, WaitInput, Step, Finished };
+  enum class Phase { WaitLevel, Menu, WaitInput, Step, Ending, Finished };
 
   explicit State(Options o) : options(std::move(o)), watch(options.stuckSeconds) {}
 
@@ -87,10 +88,15 @@ struct AutoplayBot::State {
   void Finish();
 
   void Menu();
+  // Presses the first shown, interactable button whose label reads `text`.
+  bool TapShownButton(const char* text);
   StepPlayer* PlayerFor(GameplayAction action);
   void BeginStep();
   void PlayStep();
   void EndStep();
+  // After the last step: the character's end pose with the camera at the ending view is as far as
+  // the game goes.
+  void WaitForEnding();
   void PrintPendingSteps();
 };
 
@@ -132,6 +138,7 @@ void AutoplayBot::State::Tick() {
       if (s.Ready()) BeginStep();
       break;
     case Phase::Step: PlayStep(); break;
+    case Phase::Ending: WaitForEnding(); break;
     case Phase::Finished: break;
   }
   if (s.over()) phase = Phase::Finished;
@@ -184,6 +191,7 @@ std::string AutoplayBot::State::Describe() const {
       for (size_t i = 0; i < missing.size(); ++i) where += (i ? ", " : ": ") + missing[i];
       return where;
     }
+    case Phase::Ending: return "waiting for the level's ending (the end pose, the camera at the ending view)";
     case Phase::Finished: return "after the end";
   }
   return "";
@@ -206,19 +214,25 @@ void AutoplayBot::State::Menu() {
     return;
   }
   if (BotSession::Now() - lastTap < kTapRetrySeconds) return;
+  // The chooser that covers the play area on the first launch is closed first, as a player would.
+  if (TapShownButton(kPlayLabel)) playButtonSeen = true;
+  else TapShownButton(kChooserDoneLabel);
+}
+
+bool AutoplayBot::State::TapShownButton(const char* text) {
   for (engine::TextLabel* label : engine::FindObjectsOfType<engine::TextLabel>()) {
-    if (label->text() != kPlayLabel) continue;
+    if (label->text() != text) continue;
     engine::Button* button = label->GetComponentInParent<engine::Button>();
     if (!button || !button->isActiveAndEnabled()) continue;
     const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
     if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) continue;
     auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
     if (!rect) continue;
-    finger.Down(rect->screenRect().center());
+    session.finger.Down(rect->screenRect().center());
     lastTap = BotSession::Now();
-    playButtonSeen = true;
-    return;
+    return true;
   }
+  return false;
 }
 
 // ---------------------------------------------------------------- [steps]
@@ -240,7 +254,7 @@ void AutoplayBot::State::BeginStep() {
   Character& c = *s.character;
   stepIndex = c.gameplayIndex();
   stepAction = c.currentGameplay()->action;
-  s.report.steps.push_back({ActionName(stepAction), {}});
+  s.report.steps.push_back({ActionName(stepAction), {}, {}});
   phase = Phase::Step;
   s.clothIndex = -1;
   s.attempts.clear();
@@ -271,7 +285,14 @@ void AutoplayBot::State::PlayStep() {
 void AutoplayBot::State::EndStep() {
   PrintPendingSteps();
   if (current) current->End();
-  phase = Phase::WaitInput;
+  const Character* c = session.character.get();
+  const bool last = c && c->gameplayIndex() >= static_cast<int>(c->_gameplays.size());
+  phase = last ? Phase::Ending : Phase::WaitInput;
+}
+
+void AutoplayBot::State::WaitForEnding() {
+  const Character* c = session.character.get();
+  if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
 }
 
 void AutoplayBot::State::PrintPendingSteps() {

@@ -40,6 +40,7 @@ class CharacterClothResize;
 class CharacterClothSmooth;
 class CustomGameManager;
 class CustomGameView;
+class CustomMainMenuView;
 class MeshDataScriptable;
 class ModificationStatus;
 class PaletteColorScriptable;
@@ -68,6 +69,7 @@ class Character : public engine::Component {
   // ---- notifications
   engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
   engine::Event<> OnAllObjectivesDone;        // the accessory step was validated
+  engine::Event<bool> OnAccessoryStepStarted;  // argument: the camera is on a resize or ironing close-up
 
   // ---- lifecycle
   void Awake() override;
@@ -182,6 +184,7 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
+  engine::Ref<CustomMainMenuView> _menuView;  // the main menu; looked up on creation when unset
   engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
 
  private:

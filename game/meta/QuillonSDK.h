@@ -51,7 +51,6 @@ class QuillonSDK : public engine::EngineModule {
   // Earns MetaCurrencyPerLevel bricks (called once per completed level by the success screen).
   // WAITS FOR CustomSuccessView: in the meta variants its reward flow calls this once after the coins ("earn 1" / "earn 2").
   void EarnBricksAfterLevelComplete();
-  // WAITS FOR CustomMainMenuView: on meta and gallery open it passes Currency here; passive earnings received are added to Currency.
   void UpdateMetaCash(int32_t currentMoney);
 
   using Action = std::function<void()>;

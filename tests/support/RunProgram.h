@@ -1,6 +1,7 @@
 #pragma once
 // The built game: runs it as a child process (tests of the whole program) and names its content
 // folder (tests of the game's own content).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,14 @@ bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
-// String stored under `key`; empty when absent.
-std::string StoredString(const std::string& db, const std::string& key);
+// String stored under `key`; nothing when absent.
+std::optional<std::string> StoredString(const std::string& db, const std::string& key);
+// Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
+// database and its table when they are not there yet; false when it cannot.
+bool StoreInt(const std::string& db, const std::string& key, int value);
+bool StoreString(const std::string& db, const std::string& key, const std::string& value);
 // Every key of a settings.db, in key order.
 std::vector<std::string> StoredKeys(const std::string& db);
-// Writes a value as an outside tool would (docs/settings-database.md), creating the database and
-// its table when missing. kind is "int", "float" or "string".
-void StoreValue(const std::string& db, const std::string& key, const std::string& kind, const std::string& value);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();

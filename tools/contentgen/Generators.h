@@ -30,6 +30,12 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Renders the avatar chooser's thumbnails from the heads, hairs and eyes into `dir`
+// (avatar_<i>.png); the number written, or -1 with `error` set.
+int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* error);
+// Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
+// `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
+int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 // Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
 // and the icons.txt table); the number written, or -1 with `error` set.
 int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);

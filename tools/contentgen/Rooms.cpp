@@ -1,14 +1,15 @@
 // The meta rooms: the room shell (floor and two walls) and the furniture bought item by item,
 // not skinned, each standing on y = 0 at the origin and facing -z like every model. Slot 0 is the
 // main colour, slot 1 the accent; the game gives each item its own two materials. The item
-// pictures of the meta are rendered from these meshes (WriteRoomIcons).
+// pictures of the meta are rendered from these meshes by the pictures' rasteriser (WriteRoomIcons).
 //
-// Sections: [shapes] [furniture] [files]
+// Sections: [shapes] [furniture] [pictures] [files]
 #include <cmath>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 
 #include "tools/contentgen/Generators.h"
+#include "tools/contentgen/IconRaster.h"
 
 namespace contentgen {
 
@@ -66,7 +67,8 @@ Soup Ball(Vec3 centre, float radius, int slot) {
   std::vector<Vec2> profile;
   for (int k = 0; k <= 10; ++k) {
     const float a = kPi * static_cast<float>(k) / 10;
-    profile.push_back({radius * std::sin(a), -radius * std::cos(a)});
+    // Exactly 0 at the poles, so no sliver triangles close the ends.
+    profile.push_back({k == 0 || k == 10 ? 0.0f : radius * std::sin(a), -radius * std::cos(a)});
   }
   return Lathe(centre, profile, slot);
 }
@@ -132,7 +134,7 @@ MeshData Bookshelf() {
 
 MeshData Painting() {
   return Make("Painting", {Box({-0.55f, 0, -0.04f}, {0.55f, 0.8f, 0}, 1), Box({-0.46f, 0.08f, -0.05f}, {0.46f, 0.72f, -0.04f}, 0),
-                           Ball({-0.12f, 0.42f, -0.06f}, 0.14f, 1)});
+                           Box({-0.26f, 0.3f, -0.055f}, {0.02f, 0.52f, -0.05f}, 1)});
 }
 
 MeshData Bed() {
@@ -177,6 +179,51 @@ MeshData Window() {
                          Box({-0.7f, 0.57f, -0.06f}, {0.7f, 0.63f, 0}, 1)});
 }
 
+// ---------------------------------------------------------------- [pictures]
+
+// Each room item's picture: its furniture mesh in the item's two colours (the room's material
+// assets of content/materials/meta carry the same values), seen from the front-left.
+struct RoomIcon {
+  const char* label;
+  const char* mesh;
+  unsigned colors[2];  // slot 0, slot 1
+};
+const RoomIcon kRoomIcons[] = {
+    {"AtelierRug", "room_rug.glb", {0xE88DA6, 0xF6E1C8}},
+    {"AtelierSofa", "room_sofa.glb", {0x7FA7D9, 0xF2C74D}},
+    {"AtelierLamp", "room_lamp.glb", {0xFAE3A0, 0x59463A}},
+    {"AtelierCoffeeTable", "room_coffee_table.glb", {0xD9B38C, 0x59463A}},
+    {"AtelierPlant", "room_plant.glb", {0x5FAF6A, 0xC8704D}},
+    {"AtelierPainting", "room_painting.glb", {0xF29E6B, 0xE0C070}},
+    {"AtelierBookshelf", "room_bookshelf.glb", {0xA87A52, 0x7B5EA7}},
+    {"AtelierArmchair", "room_armchair.glb", {0xE87373, 0x59463A}},
+    {"LoftRug", "room_rug.glb", {0xB8B8C8, 0x6E6E86}},
+    {"LoftBed", "room_bed.glb", {0x6E7FB8, 0xF5F0E6}},
+    {"LoftLamp", "room_lamp.glb", {0xF7F1D0, 0x2E2E36}},
+    {"LoftWardrobe", "room_wardrobe.glb", {0xF2EDE4, 0xB08D57}},
+    {"LoftMirror", "room_mirror.glb", {0xCFE8F2, 0xB08D57}},
+    {"LoftPlant", "room_plant.glb", {0x4F9A5A, 0xE8E8E8}},
+    {"LoftDesk", "room_desk.glb", {0x8C6A4E, 0x2E2E36}},
+    {"LoftChair", "room_chair.glb", {0xE85A5A, 0x2E2E36}},
+    {"LoftPainting", "room_painting.glb", {0x6BA4E0, 0x2E2E36}},
+    {"BoutiqueRug", "room_rug.glb", {0xF2B8C6, 0xFFFFFF}},
+    {"BoutiqueMirror", "room_mirror.glb", {0xE0F0F8, 0xE0B84D}},
+    {"BoutiqueStool", "room_stool.glb", {0xD96C9A, 0xE0B84D}},
+    {"BoutiqueWardrobe", "room_wardrobe.glb", {0xFFFFFF, 0xE0B84D}},
+    {"BoutiqueVase", "room_vase.glb", {0x8CC4E8, 0xF27A9C}},
+    {"BoutiqueLamp", "room_lamp.glb", {0xF7B8D0, 0xE0B84D}},
+    {"BoutiqueSofa", "room_sofa.glb", {0xF2A7C0, 0xE0B84D}},
+    {"BoutiquePlant", "room_plant.glb", {0x5FAF6A, 0xF2EDE4}},
+    {"BoutiqueWindow", "room_window.glb", {0xCFE8F7, 0xFFFFFF}},
+};
+constexpr icons::View kRoomView{-30, 18};
+
+std::string RoomHexText(unsigned v) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06X", v & 0xFFFFFF);
+  return text;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- [files]
@@ -201,6 +248,32 @@ Files MakeRooms() {
   f.emplace_back("room_vase.glb", Vase());
   f.emplace_back("room_window.glb", Window());
   return f;
+}
+
+int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error) {
+  std::ofstream manifest(dir + "/icons.txt", std::ios::binary);
+  if (!manifest) {
+    if (error) *error = "cannot write " + dir + "/icons.txt";
+    return -1;
+  }
+  int written = 0;
+  for (const RoomIcon& icon : kRoomIcons) {
+    const MeshData* mesh = nullptr;
+    for (const auto& [file, data] : rooms)
+      if (file == icon.mesh) mesh = &data;
+    if (!mesh) {
+      if (error) *error = std::string("no room mesh ") + icon.mesh + " for the picture of " + icon.label;
+      return -1;
+    }
+    std::vector<icons::Pixel> buffer = icons::NewBuffer();
+    icons::Rasterise(
+        *mesh, kRoomView, [&](size_t slot, Vec2) { return icons::Hex(icon.colors[std::min<size_t>(slot, 1)]); },
+        [](size_t) { return false; }, buffer);
+    if (!icons::WriteIcon(dir + "/" + icon.label + ".png", buffer, error)) return -1;
+    manifest << icon.label << ' ' << icon.mesh << ' ' << RoomHexText(icon.colors[0]) << ' ' << RoomHexText(icon.colors[1]) << '\n';
+    ++written;
+  }
+  return written;
 }
 
 }  // namespace contentgen

@@ -1,9 +1,10 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
 //   contentgen --out DIR [--sprites DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
-// the objective vertices of garments. --sprites also writes the world, interface and chat sprites (PNG)
-// there, and the shop's item pictures under its items/ folder. Exit 0 on success, 1 when a file cannot be written, 2 on
-// bad arguments.
+// the objective vertices of garments. --sprites also writes the world, interface and chat sprites
+// (PNG) there, the shop's item pictures and the pattern pictures under its items/ folder, the
+// garments' pattern textures under its patterns/ folder and the avatar thumbnails under its
+// avatars/ folder. Exit 0 on success, 1 when a file cannot be written, 2 on bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
   try {
     using Family = contentgen::Files (*)();
     contentgen::Files accessories;  // kept for the shop's item pictures
+    contentgen::Files garments;     // kept for the pattern pictures
+    contentgen::Files avatars;      // kept for the avatar thumbnails
     contentgen::Files rooms;        // kept for the meta's item pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
                           contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools, contentgen::MakeRooms}) {
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
         ++written;
       }
       if (family == contentgen::MakeAccessories) accessories = std::move(files);
+      if (family == contentgen::MakeGarments) garments = std::move(files);
+      if (family == contentgen::MakeAvatars) avatars = std::move(files);
       if (family == contentgen::MakeRooms) rooms = std::move(files);
     }
     if (!sprites.empty()) {
@@ -86,6 +91,16 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/items", ec);
       if (ec || contentgen::WriteItemIcons(sprites + "/items", accessories, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/patterns", ec);
+      if (ec || contentgen::WritePatterns(sprites, garments, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/avatars", ec);
+      if (ec || contentgen::WriteAvatarIcons(sprites + "/avatars", avatars, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

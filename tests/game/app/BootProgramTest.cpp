@@ -43,7 +43,7 @@ TEST(BootProgram, BootsIntoTheLevelOfTheStoredProgress) {
                                 "scenes/Game 1.scene.json"},
                         Case{5, "AdvancedEntryLoader : loading Looping (With loop) scene , current index :5, "
                                 "LoopingScenes count : 1, scenes/Game 1.scene.json"}}) {
-    StoreValue(db, "LEVEL_ID", "int", std::to_string(c.level));
+    ASSERT_TRUE(StoreInt(db, "LEVEL_ID", c.level));
     const std::string runLog = d.path + "/level" + std::to_string(c.level) + ".log";
     ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "60", "--log-file", runLog});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -66,7 +66,8 @@ TEST(BootProgram, TheRemoteVariantTagsTheAnalytics) {
 TEST(BootProgram, ATapOnTheMenuStartsTheLevel) {
   TempDir d;
   std::string script = d.path + "/tap.json";
-  WriteFile(script, R"([{"t": 2.0, "phase": "down", "x": 0.5, "y": 0.5},
+  WriteFile(script, R"([{"t": 1.5, "tap": "AvatarDone"},
+                        {"t": 2.0, "phase": "down", "x": 0.5, "y": 0.5},
                         {"t": 2.1, "phase": "up", "x": 0.5, "y": 0.5}])");
   std::string logFile = d.path + "/run.log";
   ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "600", "--script", script,

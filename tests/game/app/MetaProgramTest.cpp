@@ -1,8 +1,9 @@
 // The meta rooms in the whole program without a window, played by scripted taps by name: the
-// menu's rooms button opens the current room over the level, its plus markers open the item
+// menu's CITY button opens the current room over the level, its plus markers open the item
 // popup, and bricks buy furniture that appears in the room. Variant 0 has no meta at all.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,13 @@ struct MetaRun {
 MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& script, int frames, const std::string& ads = "complete") {
   MetaRun run;
   run.db = d.path + "/data/settings.db";
-  StoreValue(run.db, "DefaultAB", "int", std::to_string(variant));
-  if (bricks >= 0) StoreValue(run.db, "Currency-bricks", "string", R"({"Amount":)" + std::to_string(bricks) + R"(,"Id":"bricks"})");
+  std::filesystem::create_directories(d.path + "/data");
+  EXPECT_TRUE(StoreInt(run.db, "DefaultAB", variant));
+  // The menu's CITY button shows from the second level on, ROOMS from the fourth.
+  EXPECT_TRUE(StoreInt(run.db, "LEVEL_ID", 3));
+  if (bricks >= 0) {
+    EXPECT_TRUE(StoreString(run.db, "Currency-bricks", R"({"Amount":)" + std::to_string(bricks) + R"(,"Id":"bricks"})"));
+  }
   WriteFile(d.path + "/script.json", script);
   run.result = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", std::to_string(frames), "--ads", ads,
                            "--script", d.path + "/script.json"});
@@ -50,8 +56,8 @@ TEST(MetaProgram, ANewPlayerBuysTheFirstItemWithTheStartingBricks) {
   MetaRun run = Play(d, 1, -1, R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"}])", 480);
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "Found an enabled MetaData object with ID: City")) << run.result.output;
-  EXPECT_EQ(StoredString(run.db, "Currency-bricks"), R"({"Amount":0,"Id":"bricks"})");
-  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData"),
+  EXPECT_EQ(StoredString(run.db, "Currency-bricks").value_or(""), R"({"Amount":0,"Id":"bricks"})");
+  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData").value_or(""),
             R"({"CurrentLayer":0,"CurrentRoom":0,"UnlockedRooms":[{"UnlockedItems":["Rug"],"UnlockedItemsDecoration":[0],)"
             R"("RoomdId":"Atelier"}],"CurrentRoomId":"Atelier","NextRoomId":"Atelier"})");
   EXPECT_EQ(MetaEvents(run.analytics), (std::vector<std::string>{"META:OPEN", "META:Atelier:UNLOCK:1"}));
@@ -80,8 +86,8 @@ TEST(MetaProgram, LayersAndTheRoomAdvanceThenTheNextRoomOpens) {
       "META:Atelier:UNLOCK:7", "META:Atelier:UNLOCK:8", "META:Atelier:LAYER:3", "META:Atelier:COMPLETE",
       "META:Loft:UNLOCK:1"};
   EXPECT_EQ(MetaEvents(run.analytics), expected) << run.result.output;
-  EXPECT_EQ(StoredString(run.db, "Currency-bricks"), R"({"Amount":)" + std::to_string(5000 - price) + R"(,"Id":"bricks"})");
-  const std::string record = StoredString(run.db, "MetaPersistenceData");
+  EXPECT_EQ(StoredString(run.db, "Currency-bricks").value_or(""), R"({"Amount":)" + std::to_string(5000 - price) + R"(,"Id":"bricks"})");
+  const std::string record = StoredString(run.db, "MetaPersistenceData").value_or("");
   EXPECT_TRUE(Has(record, R"("CurrentLayer":0,"CurrentRoom":1,)")) << record;
   EXPECT_TRUE(Has(record, R"({"UnlockedItems":["Rug"],"UnlockedItemsDecoration":[0],"RoomdId":"Loft"}],"CurrentRoomId":"Loft","NextRoomId":"Loft"})"))
       << record;
@@ -93,7 +99,7 @@ TEST(MetaProgram, MissingBricksBuyNothingAndOpenTheOffer) {
   MetaRun run = Play(d, 1, 120, R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"},
     {"t": 7.0, "tap": "ItemPlusSofa"}, {"t": 8.0, "tap": "BuyButton"}, {"t": 8.5, "tap": "OutOfBricks"}])", 600);
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
-  EXPECT_EQ(StoredString(run.db, "Currency-bricks"), R"({"Amount":20,"Id":"bricks"})") ;
+  EXPECT_EQ(StoredString(run.db, "Currency-bricks").value_or(""), R"({"Amount":20,"Id":"bricks"})");
   EXPECT_EQ(MetaEvents(run.analytics), (std::vector<std::string>{"META:OPEN", "META:Atelier:UNLOCK:1"}));
 }
 
@@ -133,7 +139,7 @@ TEST(MetaProgram, ADecorationColourIsStoredAndTheLockedOneComesWithAWatchedVideo
   TempDir d;
   MetaRun run = Play(d, 2, -1, kDecorate, 1080, "complete");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
-  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData"), RugRecord(2)) << run.result.output;
+  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData").value_or(""), RugRecord(2)) << run.result.output;
   EXPECT_TRUE(Has(run.analytics, R"("index":1,"value":"CityMetaDecoration")"));
 }
 
@@ -141,5 +147,14 @@ TEST(MetaProgram, ASkippedVideoLeavesTheChosenColour) {
   TempDir d;
   MetaRun run = Play(d, 2, -1, kDecorate, 1080, "skip");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
-  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData"), RugRecord(1)) << run.result.output;
+  EXPECT_EQ(StoredString(run.db, "MetaPersistenceData").value_or(""), RugRecord(1)) << run.result.output;
+}
+
+TEST(MetaProgram, TheMenusRoomsButtonShowsTheGalleryLastRoomFirst) {
+  TempDir d;
+  MetaRun run = Play(d, 1, -1, R"([{"t": 2.5, "tap": "GalleryButton"}, {"t": 4.0, "tap": "Room2"}, {"t": 6.0, "tap": "ItemPlusRug"},
+    {"t": 7.0, "tap": "BuyButton"}])", 540);
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  // Room2 is the third entry: the first room, the current one, opened from the gallery.
+  EXPECT_EQ(MetaEvents(run.analytics), (std::vector<std::string>{"META:OPEN", "META:Atelier:UNLOCK:1"}));
 }

@@ -3,7 +3,11 @@
 // object for every item), the meta over the game and back, and a room that keeps its bought items.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -11,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
@@ -223,8 +228,41 @@ TEST(MetaContent, TheCollectPopupPaysOnceEvenWhenTappedDuringItsFade) {
   popup->Collect();
   EXPECT_EQ(received, std::vector<int>{50});
   EXPECT_EQ(game.Balance(), 0);
-  EXPECT_EQ(QuillonSDK::Api().metadata()->PassiveEarningCurrency->Amount(), 50) << "the mirror counter earned it";
+  // The menu passed its 200 coins to the mirror as the meta opened; both have the 50 now.
+  EXPECT_EQ(QuillonSDK::Api().metadata()->PassiveEarningCurrency->Amount(), 250);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency", -1), 250) << "the menu added the coins";
   QuillonSDK::Api().RemoveOnPassiveEarningsReceived(&received);
+}
+
+}  // namespace
+}  // namespace atelier::test
+
+namespace atelier::test {
+namespace {
+
+TEST(MetaContent, EveryItemIsPicturedInTheColoursOfItsMaterials) {
+  MetaGame game(1);
+  std::map<std::string, std::pair<std::string, std::string>> pictured;
+  std::istringstream table(ReadFile(GameContentDir() + "/sprites/meta/icons.txt"));
+  std::string label, mesh, slot0, slot1;
+  while (table >> label >> mesh >> slot0 >> slot1) pictured[label] = {slot0, slot1};
+  const auto hex = [](const engine::Color& c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<int>(std::lround(c.r * 255)),
+                  static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+    return std::string(text);
+  };
+  for (const auto& room : QuillonSDK::Api().metadata()->Rooms)
+    for (const ItemMetaData& item : room->Items) {
+      const std::string key = room->Id + item.Id;
+      ASSERT_TRUE(pictured.count(key)) << key;
+      const std::string dir = "materials/meta/" + room->Id + "/" + item.Id;
+      auto* main = engine::AssetDatabase::Load<engine::Material>(dir + "Main.asset.json");
+      auto* accent = engine::AssetDatabase::Load<engine::Material>(dir + "Accent.asset.json");
+      ASSERT_TRUE(main && accent) << key;
+      EXPECT_EQ(hex(main->GetColor("_Color")), pictured[key].first) << key;
+      EXPECT_EQ(hex(accent->GetColor("_Color")), pictured[key].second) << key;
+    }
 }
 
 }  // namespace
