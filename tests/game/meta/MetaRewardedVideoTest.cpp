@@ -102,7 +102,7 @@ TEST_P(LoadingWaits, ForTheMinimumTimeAndForTheRoom) {
   EXPECT_EQ(done, 1) << "once";
 }
 
-INSTANTIATE_TEST_SUITE_P(MetaWindows, LoadingWaits,
+INSTANTIATE_TEST_SUITE_P(MetaLoading, LoadingWaits,
                          ::testing::Values(LoadingCase{"RoomFirst", 0.3f}, LoadingCase{"RoomAfterTheMinimumTime", 2.0f}),
                          [](const ::testing::TestParamInfo<LoadingCase>& p) { return std::string(p.param.name); });
 
