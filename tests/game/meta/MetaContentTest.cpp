@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SettingsStore.h"
@@ -125,15 +126,25 @@ TEST(MetaContent, TheMetaHidesTheGameAndBackRestoresIt) {
   MetaGame game(1);
   ASSERT_TRUE(QuillonSDK::Api().ready());
   engine::Scene* level = engine::SceneManager::GetActiveScene();
+  // An extra object the meta hides (kept across loads like a developer panel), and one already off.
+  engine::GameObject* panel = engine::GameObject::Create("Panel");
+  engine::DontDestroyOnLoad(panel);
+  engine::GameObject* off = engine::GameObject::Create("Off");
+  engine::DontDestroyOnLoad(off);
+  off->SetActive(false);
+  QuillonSDK::Api().metaLoader()->objectsToDisableOnMeta = {panel, off};
   std::vector<std::pair<engine::GameObject*, bool>> before;
   for (engine::GameObject* root : level->GetRootGameObjects()) before.emplace_back(root, root->activeSelf());
   ASSERT_TRUE(game.OpenRoom()) << game.world.log().Dump();
   for (engine::GameObject* root : level->GetRootGameObjects()) EXPECT_FALSE(root->activeSelf()) << root->name();
+  EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Atelier");
   QuillonSDK::Api().OpenMeta();  // a second opening records nothing again
   game.world.Frames(2);
   QuillonSDK::Api().metaLoader()->LoadGame();
   for (const auto& [root, active] : before) EXPECT_EQ(root->activeSelf(), active) << root->name();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_FALSE(off->activeSelf());
   EXPECT_EQ(engine::SceneManager::GetActiveScene(), level);
   engine::Scene* room = QuillonSDK::Api().metaLoader()->room();
   ASSERT_NE(room, nullptr);
@@ -263,6 +274,34 @@ TEST(MetaContent, EveryItemIsPicturedInTheColoursOfItsMaterials) {
       EXPECT_EQ(hex(main->GetColor("_Color")), pictured[key].first) << key;
       EXPECT_EQ(hex(accent->GetColor("_Color")), pictured[key].second) << key;
     }
+}
+
+}  // namespace
+}  // namespace atelier::test
+
+namespace atelier::test {
+namespace {
+
+TEST(MetaContent, AnItemWithoutAnObjectStillGetsAMarker) {
+  MetaGame game(1);
+  ASSERT_TRUE(game.OpenRoom());
+  MetaController* c = game.controller();
+  // The sofa's object goes missing from the room.
+  c->ItemsInRoom.erase("Sofa");
+  auto* window = dynamic_cast<CurrentMetaWindow*>(c->metaUIController->currentWindow());
+  ASSERT_NE(window, nullptr);
+  window->ShowLockedItems();
+  engine::GameObject* marker = engine::GameObject::Find("ItemPlusSofa");
+  ASSERT_NE(marker, nullptr) << "a marker in the spare row";
+  EXPECT_TRUE(marker->activeInHierarchy());
+}
+
+TEST(MetaContent, TheGamesRoomSceneLoadsWithNothingToReport) {
+  MetaGame game(1);
+  // The first room's scene holds one object per item: no missing or duplicated object is reported.
+  ASSERT_TRUE(game.OpenRoom());
+  EXPECT_FALSE(game.world.log().Has("has no object for item"));
+  EXPECT_FALSE(game.world.log().Has("FOUND DUPLICATED ITEM IDS"));
 }
 
 }  // namespace
