@@ -306,3 +306,29 @@ TEST(MetaContent, TheGamesRoomSceneLoadsWithNothingToReport) {
 
 }  // namespace
 }  // namespace atelier::test
+
+namespace atelier::test {
+namespace {
+
+TEST(MetaContent, AfterTheNextLevelLoadsTheRoomOpensAgainWithItsPurchases) {
+  MetaGame game(1);
+  ASSERT_TRUE(game.OpenRoom());
+  MetaController* c = game.controller();
+  ASSERT_TRUE(c->BuyItem(*c->GetItemMetaDataById("Rug")));
+  QuillonSDK::Api().metaLoader()->LoadGame();
+  // A level load replaces every scene, the room's with them; the meta root stays.
+  ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/Tutorial 2.scene.json"));
+  for (int i = 0; i < 120 && !game.world.log().Has("Level 1 Ready"); ++i) game.world.Frame();
+  game.world.Frames(5);
+  EXPECT_EQ(QuillonSDK::Api().metaLoader()->room(), nullptr);
+  ASSERT_TRUE(game.OpenRoom()) << game.world.log().Dump();
+  ASSERT_NE(QuillonSDK::Api().metaLoader()->room(), nullptr);
+  ASSERT_TRUE(c->ItemsInRoom["Rug"]);
+  EXPECT_TRUE(c->ItemsInRoom["Rug"]->shown()) << "the stored purchase shows at once";
+  EXPECT_FALSE(c->ItemsInRoom["Sofa"]->shown());
+  QuillonSDK::Api().metaLoader()->LoadGame();
+  EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Tutorial 2");
+}
+
+}  // namespace
+}  // namespace atelier::test
