@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
@@ -13,7 +14,6 @@
 #include "game/economy/CurrencyData.h"
 #include "game/meta/CollectPassiveEarningPopup.h"
 #include "game/meta/ItemMeta.h"
-#include "game/meta/MetaClock.h"
 #include "game/meta/MetaController.h"
 #include "game/meta/MetaPassiveWidgetFeedback.h"
 #include "game/meta/QuillonSDK.h"
@@ -37,6 +37,11 @@ ATELIER_REFLECT(MetaPassiveEarningsController) {
 namespace {
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 int32_t ClampToStored(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, kInt32Max)); }
+// Whole seconds since 1970-01-01 00:00 UTC, by the engine's wall clock (--clock starts it).
+int64_t NowUtcSeconds() {
+  const int64_t ms = engine::Clock::Now().unixMilliseconds;
+  return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+}
 }  // namespace
 
 PassiveCredit CreditTimeAway(int32_t balance, int64_t perTick, int32_t cap, int64_t last, int64_t now, int32_t tickSeconds,
@@ -120,7 +125,7 @@ void MetaPassiveEarningsController::Credit(int64_t credit) {
 // ---- ticking
 
 void MetaPassiveEarningsController::StoreNow() {
-  SettingsKeys::kMetaPassiveEarningsLastTime.Set(ClampToStored(MetaClock::NowUtcSeconds()));
+  SettingsKeys::kMetaPassiveEarningsLastTime.Set(ClampToStored(NowUtcSeconds()));
 }
 
 void MetaPassiveEarningsController::OnEnable() {
@@ -128,7 +133,7 @@ void MetaPassiveEarningsController::OnEnable() {
   _running = true;
   _currentTime = 0;
   const PassiveEarningsData* tuning = passiveEarningsData.get();
-  const int64_t now = MetaClock::NowUtcSeconds();
+  const int64_t now = NowUtcSeconds();
   const PassiveCredit credit = CreditTimeAway(Balance(), CurrencyIncreasePerTick(), MaxToCollect(),
                                               SettingsKeys::kMetaPassiveEarningsLastTime.Get(), now,
                                               tuning ? tuning->TickRateInSeconds : 0, tuning ? tuning->MaxTime : 0);

@@ -114,9 +114,9 @@ extern template struct ComposedKey<std::string>;
         "1 until the avatar chooser has opened by itself on the very first level")                                    \
   PLAIN(kAvatarFirstOpened, int32_t, "AvatarFirstOpened", 1, "1", "screens/CustomMainMenuView",                       \
         "1 until the player has opened the avatar chooser once")                                                      \
-  PLAIN(kInstagramPostAmount, int32_t, "InstagramPostAmount", 0, "0", "screens/photo feed",                           \
+  PLAIN(kInstagramPostAmount, int32_t, "InstagramPostAmount", 0, "0", "screens/Instagram",                            \
         "number of stored feed posts")                                                                                \
-  COMPOSED(kInstagramPost, std::string, "InstagramPost", "i", "", "", "empty", "screens/photo feed",                  \
+  COMPOSED(kInstagramPost, std::string, "InstagramPost", "i", "", "", "empty", "screens/Instagram",                   \
            "feed post i, 0-based, as the JSON of the feed's post record")                                             \
   COMPOSED(kBonusLevelUnlocked, int32_t, "BonusLevelUnlocked_", "n", "", 0, "0", "screens/gallery",                   \
            "1 = gallery bonus level n unlocked by a rewarded video")                                                  \
@@ -130,8 +130,8 @@ extern template struct ComposedKey<std::string>;
         "when greater than 0, \"tasting_skin\" is cleared; no writer in the game")                                    \
   PLAIN(kBonusOffset, int32_t, "bonus_offset", 0, "0", "screens/success screen",                                      \
         "level offset used to pick a bonus scene; no writer in the game")                                             \
-  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "screens/success screen",                                              \
-        "1 = the success screen's star sound plays; no writer in the game")                                           \
+  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "services/Settings",                                                  \
+        "1 = sound effects play (the settings panel's sound switch)")                                                 \
   COMPOSED(kFrameworkCurrency, std::string, "Currency-", "currency id", "", "",                                       \
            "the currency asset's initial amount", "economy/CurrencyData",                                             \
            "amount of one framework currency, as the JSON of CurrencyAmount")                                         \
@@ -146,8 +146,8 @@ extern template struct ComposedKey<std::string>;
         "shop coin items unlocked (bought, or freed by the free-item video)")                                         \
   PLAIN(kShopBuyingRvCount, int32_t, "shop_buying_RV_cout", 0, "0", "economy/ShopView",                               \
         "shop items obtained with a video")                                                                 \
-  PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/daily bonus",                                          \
-        "seconds field (0 to 59) of the local clock at the last daily-bonus check")                                   \
+  PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/DailyBonus",                                           \
+        "local calendar day (yyyymmdd) of the last daily-bonus offer; 0 = never started")                             \
   PLAIN(kMetaPersistenceData, std::string, "MetaPersistenceData", "", "the persistence asset's default record",       \
         "meta/persistence", "meta rooms progress, as the JSON of MetaPersistenceData")                                \
   PLAIN(kMetaPersistenceDataDamaged, std::string, "MetaPersistenceDataDamaged", "", "empty", "meta/persistence",      \
@@ -160,7 +160,7 @@ extern template struct ComposedKey<std::string>;
         "the meta tutorial hand has been completed")                                                                  \
   PLAIN(kRvSeen, int32_t, "RV_Seen", 0, "0", "services/ads", "rewarded videos requested through the base ad manager") \
   PLAIN(kFsSeen, int32_t, "FS_Seen", 0, "0", "services/ads", "interstitials requested through the base ad manager")   \
-  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/haptics", "1 = haptics on, 0 = off")                          \
+  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/Settings", "1 = haptics on, 0 = off")                         \
   PLAIN(kDefaultAB, int32_t, "DefaultAB", 0, "absent", "remote/ABTests",                                              \
         "forced A/B variant, read only when present")                                                                 \
   PLAIN(kFetchedOnce, int32_t, "fetched_once", 0, "0", "remote/Remote",                                               \

@@ -21,6 +21,7 @@
 #include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
+#include "game/services/GameSounds.h"
 
 using BaseTemplate::Behaviours::SetActive;
 using engine::GameObject;
@@ -322,6 +323,7 @@ void CustomGameView::ShowEndScreenshot() {
 void CustomGameView::TakeEndScreenshot() {
   // WAITS FOR EndScreenshot: the pose panel is deactivated here.
   SetRotationUI(false);
+  GameSounds::Play(GameSounds::Sound::Shutter);
   if (CustomGameManager* game = Game()) game->DoEndScreenshot();
 }
 

@@ -98,6 +98,7 @@ void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
   // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
+  // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
 

@@ -27,6 +27,8 @@ Files MakeRooms();        // the meta rooms: room_shell and the furniture (room_
 int WriteSprites(const std::string& dir, std::string* error);
 // Writes the chat's emojis and the face bubble's frame (PNG) into `dir`; the number written, or -1.
 int WriteChatSprites(const std::string& dir, std::string* error);
+// Writes the photo feed's and the reward panels' sprites (PNG) into `dir`; the number written, or -1.
+int WriteFeedSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
@@ -39,6 +41,9 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
 // Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
 // and the icons.txt table); the number written, or -1 with `error` set.
 int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);
+
+// Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
+int WriteSounds(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.

@@ -20,7 +20,8 @@ struct MetaRun {
 };
 
 // A player of variant `variant` (forced on the device) with `bricks` bricks plays the script.
-MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& script, int frames, const std::string& ads = "complete") {
+MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& script, int frames, const std::string& ads = "complete",
+             const std::string& clock = "") {
   MetaRun run;
   run.db = d.path + "/data/settings.db";
   std::filesystem::create_directories(d.path + "/data");
@@ -31,8 +32,10 @@ MetaRun Play(const TempDir& d, int variant, int bricks, const std::string& scrip
     EXPECT_TRUE(StoreString(run.db, "Currency-bricks", R"({"Amount":)" + std::to_string(bricks) + R"(,"Id":"bricks"})"));
   }
   WriteFile(d.path + "/script.json", script);
-  run.result = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", std::to_string(frames), "--ads", ads,
-                           "--script", d.path + "/script.json"});
+  std::vector<std::string> args{"--headless", "--data", d.path + "/data", "--frames", std::to_string(frames), "--ads", ads,
+                                "--script", d.path + "/script.json"};
+  if (!clock.empty()) args.insert(args.end(), {"--clock", clock});
+  run.result = RunAtelier(args);
   run.analytics = ReadFile(d.path + "/data/analytics.jsonl");
   return run;
 }
@@ -158,3 +161,38 @@ TEST(MetaProgram, TheMenusRoomsButtonShowsTheGalleryLastRoomFirst) {
   // Room2 is the third entry: the first room, the current one, opened from the gallery.
   EXPECT_EQ(MetaEvents(run.analytics), (std::vector<std::string>{"META:OPEN", "META:Atelier:UNLOCK:1"}));
 }
+
+// Passive earnings by the wall clock across runs: the first run buys the rug (1 coin per 10 s tick,
+// a cap of 360) and leaves the room about 7 s in; each later run opens the room again 2.5 s in.
+constexpr const char* kBuyAndLeave = R"([{"t": 2.5, "tap": "MetaButton"}, {"t": 5.0, "tap": "ItemPlusRug"}, {"t": 6.0, "tap": "BuyButton"},
+  {"t": 7.0, "tap": "BackButton"}])";
+constexpr const char* kOpen = R"([{"t": 2.5, "tap": "MetaButton"}])";
+
+struct ClockCase {
+  const char* name;
+  const char* secondRun;  // the clock of the second run; the first starts at 12:00:00
+  int balance;            // "META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY" after it
+};
+
+class PassiveByTheClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(PassiveByTheClock, CreditsTheWholeTicksAway) {
+  TempDir d;
+  MetaRun first = Play(d, 1, -1, kBuyAndLeave, 480, "complete", "2026-03-02T12:00:00Z");
+  ASSERT_EQ(first.result.exitCode, 0) << first.result.output;
+  ASSERT_EQ(StoredInt(first.db, "META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY"), 0);
+  MetaRun second = Play(d, 1, -1, kOpen, 240, "complete", GetParam().secondRun);
+  ASSERT_EQ(second.result.exitCode, 0) << second.result.output;
+  EXPECT_EQ(StoredInt(second.db, "META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY"), GetParam().balance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MetaProgram, PassiveByTheClock,
+    ::testing::Values(
+        // Left at 12:00:07, back at 12:00:32.5: 25 s away, two ticks.
+        ClockCase{"TwentyFiveSecondsAwayTwoTicks", "2026-03-02T12:00:30Z", 2},
+        // The clock set back an hour: nothing.
+        ClockCase{"TheClockSetBackNothing", "2026-03-02T11:00:00Z", 0},
+        // A day away: exactly the cap, 1 × 3600 / 10.
+        ClockCase{"ADayAwayTheCap", "2026-03-03T12:00:00Z", 360}),
+    [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });

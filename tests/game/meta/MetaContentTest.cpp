@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/platform/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/AssetDatabase.h"
@@ -23,7 +24,6 @@
 #include "game/economy/CurrencyData.h"
 #include "game/meta/CollectPassiveEarningPopup.h"
 #include "game/meta/ItemMeta.h"
-#include "game/meta/MetaClock.h"
 #include "game/meta/MetaPassiveEarningsController.h"
 #include "game/meta/MetaController.h"
 #include "game/meta/MetaLoader.h"
@@ -187,19 +187,21 @@ TEST(MetaContent, AReadyListenerAddedAfterTheMetaIsUpIsCalledAtOnce) {
 // The passive earnings of one rug in the first room: 1 coin per 10 s tick, a cap of 360.
 struct PassiveGame : MetaGame {
   PassiveGame() : MetaGame(1) {
-    Quillon::Meta::MetaClock::SetNowForTests(kStart);
+    SetClock(0);
     EXPECT_TRUE(OpenRoom());
     MetaController* c = controller();
     EXPECT_TRUE(c->BuyItem(*c->GetItemMetaDataById("Rug")));
   }
-  ~PassiveGame() { Quillon::Meta::MetaClock::SetNowForTests(std::nullopt); }
+  ~PassiveGame() { engine::Clock::UseSystemClock(); }
+  // The wall clock `seconds` after the start (it moves on with the frames from there).
+  static void SetClock(int64_t seconds) { engine::Clock::Start({(kStart + seconds) * 1000, 0}); }
   MetaPassiveEarningsController* passive() { return QuillonSDK::Api().passiveEarningsController(); }
   int Balance() { return engine::PlayerPrefs::GetInt("META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY", -1); }
   // Leaves the meta at `leave` and comes back at `back` (seconds after the start).
   void AwayAndBack(int64_t leave, int64_t back) {
-    Quillon::Meta::MetaClock::SetNowForTests(kStart + leave);
+    SetClock(leave);
     QuillonSDK::Api().metaLoader()->LoadGame();
-    Quillon::Meta::MetaClock::SetNowForTests(kStart + back);
+    SetClock(back);
     EXPECT_TRUE(OpenRoom());
   }
   static constexpr int64_t kStart = 1'800'000'000;
