@@ -49,7 +49,6 @@ class QuillonSDK : public engine::EngineModule {
   void OpenMeta();
   void OpenGallery();
   // Earns MetaCurrencyPerLevel bricks (called once per completed level by the success screen).
-  // WAITS FOR CustomSuccessView: in the meta variants its reward flow calls this once after the coins ("earn 1" / "earn 2").
   void EarnBricksAfterLevelComplete();
   void UpdateMetaCash(int32_t currentMoney);
 
