@@ -15,6 +15,8 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AdMediation.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/render/RenderBackend.h"
@@ -76,6 +78,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
   ctx.contentDir = ResolveContentDir(cmd.contentDir, argc > 0 ? argv[0] : nullptr);
   if (cmd.validate) {
     std::vector<std::string> errors = ValidateContent(ctx.contentDir);
+    if (errors.empty() && hooks.validate) errors = hooks.validate(ctx.contentDir);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     const std::string from = GeneratedFrom(ctx.contentDir);
     if (!errors.empty()) {
@@ -130,7 +133,14 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     AdMediation::SetOverlayEnabled(!ctx.headless);
     AdMediation::SetPolicy(ctx.headless ? cmd.ads.value_or(AdsPolicy::Complete) : cmd.ads);
     StoreReview::SetModalEnabled(!ctx.headless);
+    // Sound is heard in the window; headless the null device records what would have played.
+    Audio::Init();
+    if (!ctx.headless) Audio::OpenDevice();
     if (cmd.seed) Random::InitState(*cmd.seed);
+    if (cmd.clock) {
+      Clock::Start(*cmd.clock);
+      Log::Info("clock: starts at " + Clock::Format(*cmd.clock) + " and moves with the frames");
+    }
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
     PlayerPrefs::SetStore(store.get());

@@ -28,6 +28,7 @@
 #include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/CharacterAvatar.h"
+#include "game/screens/CustomMainMenuView.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "game/items/AccessoryScriptable.h"
 #include "game/items/AccessoryWearing.h"
@@ -45,6 +46,7 @@
 #include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
+#include "game/screens/CustomSuccessView.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -56,6 +58,7 @@ ATELIER_REFLECT(Character) {
   b.Field("_levelTitle", &Character::_levelTitle)
       .Field("_levelTitleKeyword", &Character::_levelTitleKeyword)
       .Field("_gameplays", &Character::_gameplays)
+      .Field("_successView", &Character::_successView)
       .Field("_clothAnimator", &Character::_clothAnimator)
       .Field("_introFirstCamera", &Character::_introFirstCamera)
       .Field("_gameCamera", &Character::_gameCamera)
@@ -65,6 +68,7 @@ ATELIER_REFLECT(Character) {
       .Field("_accessoryMeshData", &Character::_accessoryMeshData)
       .Field("_items", &Character::_items)
       .Field("_status", &Character::_status)
+      .Field("_menuView", &Character::_menuView)
       .Field("_gameView", &Character::_gameView)
       .Method("DoLaunchEnding", &Character::DoLaunchEnding)
       .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
@@ -92,9 +96,9 @@ bool Character::IsFirstLevel() {
 }
 
 void Character::Awake() {
-  // WAITS FOR CustomMainMenuView: the main menu is looked up here.
+  if (!_menuView) _menuView = CustomMainMenuView::Find();
   if (!_gameView) _gameView = CustomGameView::Find();
-  // WAITS FOR CustomSuccessView: the success view is looked up here.
+  if (!_successView) _successView = engine::FindObjectOfType<CustomSuccessView>();
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(a->StoredIndex());
 }
@@ -120,7 +124,10 @@ void Character::GatherClothes() {
 
 void Character::OnEnable() {
   GatherClothes();
-  // WAITS FOR CustomMainMenuView: its avatar selection is subscribed first.
+  if (CustomMainMenuView* menu = _menuView.get()) {
+    _subscriptions.push_back(menu->OnAvatarSelected.Subscribe([this](int index) { HandleAvatarSelected(index); }));
+    _subscriptions.push_back(menu->OnAvatarSelectionDone.Subscribe([this](bool fromUI) { HandleAvatarSelectionDone(fromUI); }));
+  }
   for (const Ref<CharacterClothSmooth>& cloth : _clothesToSmooth)
     _subscriptions.push_back(cloth->OnSmoothDone.Subscribe([this](Vector3 p) { HandleSmoothDone(p); }));
   for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust) {
@@ -148,7 +155,7 @@ void Character::Start() {
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
   _chat = engine::FindObjectOfType<Chat>();
-  // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
+  if (CustomMainMenuView* menu = _menuView.get()) menu->InitWorldText(_levelTitle);
   if (CustomGameView* hud = _gameView.get()) hud->InitWorldTexts(_levelTitle, _levelTitleKeyword);
 }
 
@@ -179,7 +186,7 @@ void Character::StartReal() {
 void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
 
 engine::Routine Character::PlayIntroCutscene() {
-  // WAITS FOR CustomMainMenuView: its avatar selection button is hidden here.
+  if (CustomMainMenuView* menu = _menuView.get()) menu->HideCharacterSelectionButton();
   if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
   Fire(_drape.get(), AnimatorNames::kClose);
   co_await engine::Seconds(0.5f);

@@ -52,6 +52,10 @@ SkinnedMeshRenderer* CharacterAvatar::body() const { return _body.get(); }
 
 SkinnedMeshRenderer* CharacterAvatar::head() const { return At(_heads, _currentIndex); }
 
+int CharacterAvatar::ValidIndex(int index) const {
+  return index >= 0 && index < static_cast<int>(_heads.size()) ? index : 0;
+}
+
 int CharacterAvatar::StoredIndex() const {
   const int stored = SettingsKeys::kAvatarIndex.Get();
   if (_heads.empty() || (stored >= 0 && stored < static_cast<int>(_heads.size()))) return stored;

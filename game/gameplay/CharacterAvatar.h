@@ -22,6 +22,8 @@ class CharacterAvatar : public engine::Component {
   int currentIndex() const { return _currentIndex; }
 
   void SwitchAvatar(int index);
+  // index when the avatar has a head of that index, else 0 (a stored index from a longer list).
+  int ValidIndex(int index) const;
   // The stored avatar ("AvatarIndex"); one this model has no head for (a damaged value) is logged
   // with its key and gives avatar 0.
   int StoredIndex() const;

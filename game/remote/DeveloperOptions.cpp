@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
 #include "game/remote/ABTests.h"
+#include "game/screens/DeveloperLevelEnd.h"
+#include "game/screens/GalleryOpener.h"
 #include "game/services/CustomAds.h"
 #include "game/services/DeveloperRewardedVideo.h"
 #include "game/state/CustomGameManager.h"
@@ -59,6 +61,11 @@ void RegisterDeveloperOptions() {
            [] {
              if (engine::SettingsStore* store = engine::PlayerPrefs::GetStore()) store->SetWriteReport(true);
            });
+  Register("WinLevel", "play the level and win it at its end pose (or after 5 s without a touch): the success screen",
+           [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Success); });
+  Register("FailLevel", "play the level and fail it at its end pose (or after 5 s without a touch): the failure screen",
+           [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Failure); });
+  Register("Gallery", "once the level is ready, open the gallery of levels", [] { GalleryOpener::Request(); });
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });
   Register("ForceDecoration", "wipe stored values, force variant 2 (CityMetaDecoration) and quit",

@@ -18,9 +18,11 @@
 #include "game/persistent/SettingsKeys.h"
 #include "game/screens/Accessory.h"
 #include "game/screens/AccessoryColor.h"
+#include "game/screens/ClothUnlockView.h"
 #include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
+#include "game/services/GameSounds.h"
 
 using BaseTemplate::Behaviours::SetActive;
 using engine::GameObject;
@@ -48,6 +50,7 @@ ATELIER_REFLECT(CustomGameView) {
       .Field("_extraMoneyReward", &CustomGameView::_extraMoneyReward)
       .Field("_rewardAnim", &CustomGameView::_rewardAnim)
       .Field("_finishButton", &CustomGameView::_finishButton)
+      .Field("_clothUnlock", &CustomGameView::_clothUnlock)
       .Field("_loadingScreen", &CustomGameView::_loadingScreen)
       .Field("_showStoryText", &CustomGameView::_showStoryText)
       .Field("milestoneModel", &CustomGameView::milestoneModel)
@@ -322,12 +325,15 @@ void CustomGameView::ShowEndScreenshot() {
 void CustomGameView::TakeEndScreenshot() {
   // WAITS FOR EndScreenshot: the pose panel is deactivated here.
   SetRotationUI(false);
+  GameSounds::Play(GameSounds::Sound::Shutter);
   if (CustomGameManager* game = Game()) game->DoEndScreenshot();
 }
 
 void CustomGameView::ShowClothUnlock(const std::vector<Ref<AccessoryScriptable>>& clothes) {
-  // WAITS FOR ClothUnlockView: the cloth-unlock popup is set up with `clothes` and shown here.
-  (void)clothes;
+  ClothUnlockView* popup = _clothUnlock.get();
+  if (!popup) return;
+  popup->Setup(clothes);
+  popup->Show();
 }
 
 void CustomGameView::OnFinishButton() {

@@ -9,9 +9,11 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/AvatarManagerUI.h"
 #include "game/economy/InventoryManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
+#include "game/screens/CustomMainMenuView.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -51,11 +53,22 @@ void CustomGameManager::Start() {
   if (isReplayingLevel) {
     // A replay skips the main menu.
     StartRoutine(EnterGameAtEndOfFrame());
+  } else {
+    OfferAvatarAlert();
   }
-  // WAITS FOR CustomMainMenuView: otherwise, every sixth level, the main menu's avatar alert is offered.
-  // WAITS FOR AvatarManagerUI: the alert is offered only while not every avatar is unlocked.
   engine::Analytics::Primary().Initialize();
   _interstitialsSetup = engine::PublisherSdk::GetRemoteInt(kInterstitialsSetupRemoteKey, 0);
+}
+
+void CustomGameManager::OfferAvatarAlert() {
+  const int32_t level = CurrentLevel();
+  if (level <= 0 || level % kAvatarPopupAlertFrequency != kAvatarPopupAlertFrequency - 1) return;
+  if (SettingsKeys::kAvatarPopupAlertLastLevel.Get() >= level) return;
+  CustomMainMenuView* menu = CustomMainMenuView::Find();
+  AvatarManagerUI* avatars = menu ? menu->avatarManager() : nullptr;
+  if (!menu || !avatars || avatars->AreAllItemsUnlocked()) return;
+  menu->DisplayAvatarAlert();
+  SettingsKeys::kAvatarPopupAlertLastLevel.Set(level);
 }
 
 engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
@@ -90,6 +103,7 @@ void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
   // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
+  // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
 
@@ -103,6 +117,11 @@ void CustomGameManager::FinishEndLevel() {
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
 
+void CustomGameManager::HandleSuccess() {
+  _levelBeforeSuccess = CurrentLevel();
+  GameManager::HandleSuccess();
+}
+
 // ---------------------------------------------------------------- replay
 
 void CustomGameManager::StartSelectedLevel(int32_t p_level) {
@@ -113,6 +132,14 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
   const int levelScenes = engine::SceneManager::sceneCountInBuildSettings() - 1;
   const int index = (levelScenes > 0 ? p_level % levelScenes : p_level) + 1;
   engine::SceneManager::LoadScene(index);
+}
+
+// The success took the level one on (or, for a bonus or gallery level, left it): the progress
+// before it is put back, so a replay never changes it.
+void CustomGameManager::EndReplay() {
+  if (!isReplayingLevel) return;
+  if (_levelBeforeSuccess && CurrentLevel() != *_levelBeforeSuccess) SetCurrentLevel(*_levelBeforeSuccess);
+  isReplayingLevel = false;
 }
 
 // ---------------------------------------------------------------- rewards

@@ -52,14 +52,19 @@ ProgramResult RunProgram(const std::string& binary, const std::vector<std::strin
   return result;
 }
 
-int StoredInt(const std::string& db, const std::string& key) {
+namespace {
+
+// The stored value of `key` when it holds `kind`, read by `read`; nothing else is touched.
+template <class T, class Read>
+T StoredValue(const std::string& db, const std::string& key, const char* kind, T missing, Read read) {
   sqlite3* h = nullptr;
-  int value = -1;
+  T value = missing;
   if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+      sqlite3_bind_text(st, 2, kind, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = read(st);
     }
     sqlite3_finalize(st);
   }
@@ -67,7 +72,25 @@ int StoredInt(const std::string& db, const std::string& key) {
   return value;
 }
 
-bool StoreInt(const std::string& db, const std::string& key, int value) {
+}  // namespace
+
+int StoredInt(const std::string& db, const std::string& key) {
+  return StoredValue<int>(db, key, "int", -1, [](sqlite3_stmt* st) { return sqlite3_column_int(st, 0); });
+}
+
+std::optional<std::string> StoredString(const std::string& db, const std::string& key) {
+  return StoredValue<std::optional<std::string>>(db, key, "string", std::nullopt, [](sqlite3_stmt* st) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    return std::optional<std::string>(text ? reinterpret_cast<const char*>(text) : "");
+  });
+}
+
+namespace {
+
+// Writes one value as an outside tool would, making the database and its table when they are not
+// there yet; `bind` binds the value as parameter 2.
+template <class Bind>
+bool StoreValue(const std::string& db, const std::string& key, const char* kind, Bind bind) {
   sqlite3* h = nullptr;
   bool stored = false;
   if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
@@ -76,10 +99,10 @@ bool StoreInt(const std::string& db, const std::string& key, int value) {
                    "CHECK (kind IN ('int','float','string')), value NOT NULL)",
                    nullptr, nullptr, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 'int', ?2)", -1, &st, nullptr) ==
-        SQLITE_OK) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, '") + kind + "', ?2)";
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 2, value);
+      bind(st);
       stored = sqlite3_step(st) == SQLITE_DONE;
     }
     sqlite3_finalize(st);
@@ -88,9 +111,38 @@ bool StoreInt(const std::string& db, const std::string& key, int value) {
   return stored;
 }
 
+}  // namespace
+
+bool StoreInt(const std::string& db, const std::string& key, int value) {
+  return StoreValue(db, key, "int", [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 2, value); });
+}
+
+bool StoreString(const std::string& db, const std::string& key, const std::string& value) {
+  return StoreValue(db, key, "string", [&value](sqlite3_stmt* st) { sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT); });
+}
+
+std::vector<std::string> StoredKeys(const std::string& db) {
+  sqlite3* h = nullptr;
+  std::vector<std::string> keys;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT key FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return keys;
+}
+
 std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
+
+ProgramResult RunScripted(const TempDir& dir, const std::string& script, int frames) {
+  WriteFile(dir.path + "/script.json", script);
+  return RunAtelier({"--headless", "--data", dir.path + "/data", "--frames", std::to_string(frames), "--script",
+                     dir.path + "/script.json"});
+}
 
 TempDir::TempDir() : path(MakeTempDir("atelier-program")) {}
 TempDir::~TempDir() { RemoveTree(path); }

@@ -1,6 +1,7 @@
 #pragma once
 // The built game: runs it as a child process (tests of the whole program) and names its content
 // folder (tests of the game's own content).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,14 @@ bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
+// String stored under `key`; nothing when absent.
+std::optional<std::string> StoredString(const std::string& db, const std::string& key);
 // Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
 // database and its table when they are not there yet; false when it cannot.
 bool StoreInt(const std::string& db, const std::string& key, int value);
+bool StoreString(const std::string& db, const std::string& key, const std::string& value);
+// Every key of a settings.db, in key order.
+std::vector<std::string> StoredKeys(const std::string& db);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();
@@ -34,5 +40,8 @@ struct TempDir {
   std::string path;
 };
 void WriteFile(const std::string& path, const std::string& text);
+// Plays `script` (an input script's JSON) headless for `frames` frames on the data folder
+// <dir>/data, the script kept as <dir>/script.json.
+ProgramResult RunScripted(const TempDir& dir, const std::string& script, int frames);
 
 }  // namespace atelier::test

@@ -21,17 +21,32 @@ Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple ov
 Files MakeAccessories();  // bag, shoes, hat, earrings, beret, necklace
 Files MakeProps();        // stage, curtain
 Files MakeTools();        // hand_left, hand_right, pin, iron
+Files MakeRooms();        // the meta rooms: room_shell and the furniture (room_<name>)
 
 // Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);
 // Writes the chat's emojis and the face bubble's frame (PNG) into `dir`; the number written, or -1.
 int WriteChatSprites(const std::string& dir, std::string* error);
+// Writes the photo feed's and the reward panels' sprites (PNG) into `dir`; the number written, or -1.
+int WriteFeedSprites(const std::string& dir, std::string* error);
+// Writes the success and failure screens' words and the fortune wheel (PNG) into
+// `dir`; the number written, or -1 with `error` set.
+int WriteEndScreenSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Renders the avatar chooser's thumbnails from the heads, hairs and eyes into `dir`
+// (avatar_<i>.png); the number written, or -1 with `error` set.
+int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* error);
 // Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
 // `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
+// Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
+// and the icons.txt table); the number written, or -1 with `error` set.
+int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);
+
+// Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
+int WriteSounds(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
 // Skin weights of every vertex from the body's nearest primitive.
