@@ -15,7 +15,7 @@ namespace atelier::fuzz {
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"json", "a record of every kind through the JSON utility", &ReadJsonRecord},
-      {"stored_records", "a stored JSON record as the game reads it from the settings store", &ReadStoredRecords},
+      {"stored_records", "a stored JSON record as the game reads it: currency amount, feed post with its photo, meta progress", &ReadStoredRecords},
       {"base64", "base64 text", &ReadBase64},
       {"png", "a PNG file", &ReadPng},
       {"jpeg", "a JPEG file", &ReadJpeg},

@@ -1,5 +1,6 @@
 // Fuzz targets of the data folder: the JSON utility on a record of every kind it reads, the stored
-// records as the game reads them from the settings store, and base64.
+// records as the game reads them from the settings store (currency amounts, feed posts with their
+// photos, the meta progress), and base64.
 //
 // Sections: [json] [stored records] [base64]
 #include <climits>
@@ -17,8 +18,15 @@
 #include "fuzz/internal/FuzzWorld.h"
 #include "fuzz/internal/TargetList.h"
 #include "game/economy/CurrencyAmount.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/AssetDatabase.h"
+#include "engine/scene/ContentDir.h"
+#include "fuzz/FuzzTargets.h"
 #include "game/economy/CurrencyData.h"
+#include "game/meta/MetaData.h"
+#include "game/meta/MetaPersistence.h"
 #include "game/persistent/PersistentObject.h"
+#include "game/screens/FeedStore.h"
 
 namespace atelier::fuzz {
 
@@ -156,6 +164,45 @@ std::string ReadCurrency(FuzzWorld& world) {
   if (currency->Amount() != before) return "a forced amount did not read back";
   return {};
 }
+// A feed post as the feed reads it: the record, then its photo (base64, then JPEG) at full size
+// and at a cell's size.
+std::string ReadFeedPost(const std::string& text) {
+  engine::PlayerPrefs::SetString("InstagramPost0", text);
+  engine::PlayerPrefs::SetInt("InstagramPostAmount", 1);
+  for (const FeedStore::StoredPost& stored : FeedStore::Load()) {
+    if (!stored.post) {
+      if (!text.empty() && stored.error.empty()) return "an unreadable post gave no reason";
+      continue;
+    }
+    if (std::string broken = RoundTrip(*stored.post, "the feed post"); !broken.empty()) return broken;
+    for (int minSide : {0, 64}) {
+      engine::Texture photo;
+      std::string error;
+      if (!FeedStore::DecodePhoto(*stored.post, &photo, &error, minSide) && error.empty())
+        return "an undecodable photo gave no reason";
+    }
+  }
+  return {};
+}
+
+// The meta progress as the meta reads it against the game's own configuration: whatever the
+// record, what it is repaired to reads back with nothing more to repair.
+std::string ReadMetaProgress(FuzzWorld& world, const std::string& text) {
+  engine::ContentDir::SetCurrent(ContentFolder());
+  const auto* config = engine::AssetDatabase::Load<Quillon::Meta::MetaData>("data/meta/City.asset.json");
+  if (!config) return "the meta configuration of the content does not load";
+  engine::PlayerPrefs::SetString("MetaPersistenceData", text);
+  {
+    Quillon::Meta::MetaPersistence meta(config);
+    for (const Quillon::Meta::ItemMetaData* item : meta.GetAllLockedItemsInCurrentLayer())
+      if (item) meta.BuyItem(item->Id, nullptr, nullptr, nullptr);
+  }
+  const int warnings = world.log().Count(engine::LogLevel::Warning, "MetaPersistenceData");
+  Quillon::Meta::MetaPersistence again(config);
+  if (world.log().Count(engine::LogLevel::Warning, "MetaPersistenceData") != warnings)
+    return "the meta progress as saved needed repairs again: " + engine::PlayerPrefs::GetString("MetaPersistenceData");
+  return {};
+}
 }  // namespace
 
 std::string ReadStoredRecords(const std::uint8_t* data, size_t size) {
@@ -167,6 +214,8 @@ std::string ReadStoredRecords(const std::uint8_t* data, size_t size) {
   store.SetString("Currency-fuzz", text);
   if (store.GetString("Currency-fuzz") != text) broken = "the store did not give back the text it was given";
   if (broken.empty()) broken = ReadCurrency(world);
+  if (broken.empty()) broken = ReadFeedPost(text);
+  if (broken.empty()) broken = ReadMetaProgress(world, text);
   store.DeleteAll();
   engine::PlayerPrefs::SetStore(nullptr);
   return broken;

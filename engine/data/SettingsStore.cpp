@@ -9,6 +9,9 @@
 #include <unistd.h>   // Required for: fsync(), close()
 
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -129,11 +132,29 @@ const char* KindOfColumn(int type) {
 
 std::string Article(const char* kind) { return (std::strcmp(kind, "int") == 0 ? "an " : "a ") + std::string(kind); }
 
-// Whether a value of SQLite type `type` is what a row of `kind` holds.
-bool ValueFitsKind(const char* kind, int type) {
-  if (std::strcmp(kind, "int") == 0) return type == SQLITE_INTEGER;
-  if (std::strcmp(kind, "float") == 0) return type == SQLITE_FLOAT || type == SQLITE_INTEGER;
-  return type == SQLITE_TEXT;
+// Whether `text` is exactly a number: a whole one when `whole` (an outside tool may write 3 as '3').
+bool TextIsNumber(const unsigned char* text, int bytes, bool whole) {
+  if (!text || bytes <= 0) return false;
+  const char* begin = reinterpret_cast<const char*>(text);
+  const char* end = begin + bytes;
+  if (whole) {
+    std::int64_t n = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, n);
+    return ec == std::errc() && ptr == end;
+  }
+  double d = 0;
+  auto [ptr, ec] = std::from_chars(begin, end, d);
+  return ec == std::errc() && ptr == end && std::isfinite(d);
+}
+
+// Whether the value in column `col` of `s` is what a row of `kind` holds: for a number, a number or
+// a text that spells one exactly.
+bool ValueFitsKind(const char* kind, sqlite3_stmt* s, int col) {
+  const int type = sqlite3_column_type(s, col);
+  const bool isInt = std::strcmp(kind, "int") == 0, isFloat = std::strcmp(kind, "float") == 0;
+  if (!isInt && !isFloat) return type == SQLITE_TEXT;
+  if (type == SQLITE_INTEGER || (isFloat && type == SQLITE_FLOAT)) return true;
+  return type == SQLITE_TEXT && TextIsNumber(sqlite3_column_text(s, col), sqlite3_column_bytes(s, col), isInt);
 }
 
 }  // namespace
@@ -509,7 +530,7 @@ struct SettingsStore::Impl {
       const unsigned char* k = sqlite3_column_text(s, 0);
       std::string stored = k ? reinterpret_cast<const char*>(k) : "";
       const int type = sqlite3_column_type(s, 1);
-      if (stored == kind && ValueFitsKind(kind, type)) return true;
+      if (stored == kind && ValueFitsKind(kind, s, 1)) return true;
       if (reportedMismatch.insert(key).second) {
         std::string what = stored == kind ? Article(kind) + " row whose value is " + KindOfColumn(type)
                                           : "a value of kind '" + stored + "'";

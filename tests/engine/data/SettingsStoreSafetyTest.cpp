@@ -193,6 +193,23 @@ TEST(SettingsStoreKinds, AValueOfAnotherKindIsLoggedOnceWithItsKeyBeforeTheDefau
   EXPECT_EQ(world.log().Count(LogLevel::Error, "key 'Currency'"), 1) << world.log().Dump();
 }
 
+// A number written as text by an outside tool ('3' in an int row) is read as that number.
+TEST(SettingsStoreKinds, ATextThatSpellsANumberExactlyIsReadAsIt) {
+  TestWorld world;
+  Exec(world.Path("settings.db"),
+       "INSERT INTO prefs VALUES('InstagramPostAmount', 'int', '3'), ('last_cam_zoom', 'float', '0.25'),"
+       "('LEVEL_ID', 'int', '3 '), ('Highscore', 'int', '8589934592');");
+  world.ReopenStore();
+  world.log().Clear();
+  EXPECT_EQ(world.store().GetInt("InstagramPostAmount"), 3);
+  EXPECT_EQ(world.store().GetFloat("last_cam_zoom"), 0.25f);
+  EXPECT_TRUE(world.log().lines().empty()) << world.log().Dump();
+  EXPECT_EQ(world.store().GetInt("LEVEL_ID", 0), 0);  // not exactly a number
+  EXPECT_EQ(world.store().GetInt("Highscore", 0), 0);  // beyond 32 bits, as a number would be
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "key 'LEVEL_ID' holds an int row whose value is text"), 1) << world.log().Dump();
+  EXPECT_EQ(world.log().Count(LogLevel::Error, "key 'Highscore' holds 8589934592"), 1) << world.log().Dump();
+}
+
 // ---------------------------------------------------------------- read-only places
 
 TEST(SettingsStoreReadOnly, AHealthyReadOnlyFileIsPlayedFromAndLeftAlone) {

@@ -145,6 +145,23 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
   });
 }
 
+// The stored JSON records: the feed's posts (a gap mended, a damaged post shown as a placeholder)
+// and the meta progress (repaired, the damaged text kept aside).
+TEST(DamagedPlayerData, AStoredRecordTruncatedMissingOrGarbage) {
+  PlayEach({
+      {"a feed post truncated", RunSql("INSERT INTO prefs VALUES('InstagramPostAmount', 'int', 1), ('InstagramPost0', 'string', '{\"level\":')"),
+       "InstagramPost0", 480, true},
+      {"a feed post missing below the count", RunSql("INSERT INTO prefs VALUES('InstagramPostAmount', 'int', 2), ('InstagramPost1', 'string', 'x')"),
+       "InstagramPost0", 480, true},
+      {"the meta progress garbage",
+       [](const std::string& dir) {
+         Sql(dir, "INSERT INTO prefs VALUES('MetaPersistenceData', 'string', 'garbage')");
+         WriteFile(dir + "/remote.json", R"({"Decoration": 2})");
+       },
+       "MetaPersistenceData", 480, true},
+  });
+}
+
 // remote.json: no remote values, the defaults of the game.
 TEST(DamagedPlayerData, TheRemoteValuesFileMissingEmptyTruncatedGarbageOrAFolder) {
   const std::string kMalformed = "remote.json' is malformed";
