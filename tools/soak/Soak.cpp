@@ -5,7 +5,7 @@
 //   - it holds exactly what the game reported as stored (the ReportStoreWrites developer option):
 //     every committed write, and of the writes still pending at the kill all or none (one
 //     transaction, or one write);
-//   - analytics.jsonl is made of whole JSON lines;
+//   - analytics.jsonl is made of whole JSON lines, notifications.json is whole JSON;
 //   - the photos folder, when there is one, holds whole JPEG files under their final names;
 //   - after the last kill a run without a kill starts, plays and keeps every stored value.
 //
@@ -317,6 +317,15 @@ std::string CheckAnalytics(const std::string& file, int* lines) {
   return {};
 }
 
+// A file written whole (under a temporary name, then renamed) is whole JSON whenever it is there.
+std::string CheckWholeJson(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (Json::parse(text, nullptr, false).is_discarded()) return fs::path(file).filename().string() + " is not whole JSON";
+  return {};
+}
+
 std::string CheckPhotos(const std::string& folder, int* photos) {
   *photos = 0;
   std::error_code ec;
@@ -390,6 +399,7 @@ int main(int argc, char** argv) {
     }
     int lines = 0, photos = 0;
     if (problem.empty()) problem = CheckAnalytics(o.data + "/analytics.jsonl", &lines);
+    if (problem.empty()) problem = CheckWholeJson(o.data + "/notifications.json");
     if (problem.empty()) problem = CheckPhotos(o.data + "/photos", &photos);
     if (problem.empty() && !r.killed && r.exitCode != 0) problem = "the run ended with exit code " + std::to_string(r.exitCode);
     tally.analyticsLines = lines;
