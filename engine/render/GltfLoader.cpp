@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -457,9 +458,17 @@ std::unique_ptr<Mesh> BuildMesh(const tinygltf::Model& model, size_t meshIndex, 
       }
       if (buf.size() % 3 != 0) return fail(at + "the index count is not a multiple of 3");
       tris.reserve(buf.size());
+      // An index is a whole number inside the primitive's vertices (a signed or normalised index
+      // accessor can hold negative or fractional values).
+      auto vertex = [&](float f, size_t* out) {
+        if (!(f >= 0 && f < static_cast<float>(n)) || f != std::floor(f)) return false;
+        *out = static_cast<size_t>(f);
+        return true;
+      };
       for (size_t i = 0; i + 2 < buf.size(); i += 3) {
-        size_t a = static_cast<size_t>(buf[i]), b = static_cast<size_t>(buf[i + 1]), c = static_cast<size_t>(buf[i + 2]);
-        if (a >= n || b >= n || c >= n) return fail(at + "an index is outside the primitive's vertices");
+        size_t a = 0, b = 0, c = 0;
+        if (!vertex(buf[i], &a) || !vertex(buf[i + 1], &b) || !vertex(buf[i + 2], &c))
+          return fail(at + "an index is outside the primitive's vertices");
         // Mirroring turns the winding around: swap two corners to keep the front side.
         tris.push_back(static_cast<int>(base + a));
         tris.push_back(static_cast<int>(base + c));

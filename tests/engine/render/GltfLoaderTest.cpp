@@ -130,6 +130,13 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
       {"header.glb", bytes.substr(0, 20)},
       {"text.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [{\"primitives\": [{\"attributes\": {\"POSITION\": 7}}]}]}"},
       {"nomesh.gltf", "{\"asset\": {\"version\": \"2.0\"}}"},
+      // Indices in a signed accessor: -1 is outside the vertices, not a huge index.
+      {"signed.gltf", "{\"asset\":{\"version\":\"2.0\"},\"buffers\":[{\"byteLength\":40,\"uri\":\"data:application/octet-stream;base64,"
+                      "AAAAAAAAAAAAAAAAAACAPwAAAAAAAAAAAAAAAAAAgD8AAAAA/wABAA==\"}],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,"
+                      "\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":3}],\"accessors\":[{\"bufferView\":0,"
+                      "\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,0],\"max\":[1,1,0]},{\"bufferView\":1,"
+                      "\"componentType\":5120,\"count\":3,\"type\":\"SCALAR\"}],\"meshes\":[{\"primitives\":[{\"attributes\":"
+                      "{\"POSITION\":0},\"indices\":1}]}]}"},
       {"escape.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"buffers\": [{\"uri\": \"../../../../etc/hostname\", \"byteLength\": 4}]}"},
   };
   for (const Case& c : cases) {
@@ -141,6 +148,7 @@ TEST(Gltf, BadFilesAreErrorsNotCrashes) {
   EXPECT_EQ(w.log().Count(LogLevel::Error, "Mesh '"), static_cast<int>(std::size(cases)));
   // A buffer outside the file's folder is never read.
   EXPECT_TRUE(w.log().Has("outside the folder of the glTF file")) << w.log().Dump();
+  EXPECT_TRUE(w.log().Has("signed.gltf': mesh '0': primitive 0: an index is outside the primitive's vertices")) << w.log().Dump();
   EXPECT_EQ(Gltf::LoadMesh(w.Path("missing.glb")), nullptr);
 }
 
