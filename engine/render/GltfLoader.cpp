@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -252,6 +253,12 @@ float ReadComponent(const unsigned char* p, int componentType, bool normalized) 
   }
 }
 
+// A stored index (read as a float) as a whole number from 0 to below `limit`; -1 when it is not
+// one: negative (a signed accessor), fractional (a normalised or float one), not a number, too large.
+long long WholeIndex(float f, size_t limit) {
+  return f >= 0 && f < static_cast<float>(limit) && f == std::floor(f) ? static_cast<long long>(f) : -1;
+}
+
 // Where `count` elements of `elementBytes` at `stride` lie in a buffer view; null when they do not fit.
 const unsigned char* ViewData(const tinygltf::Model& model, int viewIndex, size_t offset, size_t count, size_t elementBytes,
                               size_t stride, std::string* error) {
@@ -323,11 +330,13 @@ bool ReadFloats(const tinygltf::Model& model, int accessorIndex, int components,
                                  : nullptr;
     if (!vp) return false;
     for (size_t i = 0; i < n; ++i) {
-      auto index = static_cast<size_t>(ReadComponent(ip + i * static_cast<size_t>(ib), a.sparse.indices.componentType, false));
-      if (index >= a.count) {
-        *error = "a sparse accessor names element " + std::to_string(index) + " of " + std::to_string(a.count);
+      const float named = ReadComponent(ip + i * static_cast<size_t>(ib), a.sparse.indices.componentType, false);
+      const long long whole = WholeIndex(named, a.count);
+      if (whole < 0) {
+        *error = "a sparse accessor names element " + std::to_string(named) + " of " + std::to_string(a.count);
         return false;
       }
+      const auto index = static_cast<size_t>(whole);
       for (int c = 0; c < cc; ++c)
         out[index * static_cast<size_t>(cc) + static_cast<size_t>(c)] =
             ReadComponent(vp + i * elementBytes + static_cast<size_t>(c * cb), a.componentType, a.normalized);
@@ -426,7 +435,8 @@ std::unique_ptr<Mesh> BuildMesh(const tinygltf::Model& model, size_t meshIndex, 
       if (!ReadFloats(model, wAcc, 4, buf, &e) || buf.size() != n * 4) return fail(at + (e.empty() ? "WEIGHTS_0 count differs" : e));
       for (size_t i = 0; i < n; ++i)
         for (int k = 0; k < 4; ++k) {
-          weights[base + i].boneIndex[k] = static_cast<int>(joints[i * 4 + static_cast<size_t>(k)]);
+          // Not a joint index at all: -1, which the skin's check refuses when it carries weight.
+          weights[base + i].boneIndex[k] = static_cast<int>(WholeIndex(joints[i * 4 + static_cast<size_t>(k)], INT32_MAX));
           weights[base + i].weight[k] = buf[i * 4 + static_cast<size_t>(k)];
         }
       anySkin = true;
@@ -458,21 +468,13 @@ std::unique_ptr<Mesh> BuildMesh(const tinygltf::Model& model, size_t meshIndex, 
       }
       if (buf.size() % 3 != 0) return fail(at + "the index count is not a multiple of 3");
       tris.reserve(buf.size());
-      // An index is a whole number inside the primitive's vertices (a signed or normalised index
-      // accessor can hold negative or fractional values).
-      auto vertex = [&](float f, size_t* out) {
-        if (!(f >= 0 && f < static_cast<float>(n)) || f != std::floor(f)) return false;
-        *out = static_cast<size_t>(f);
-        return true;
-      };
       for (size_t i = 0; i + 2 < buf.size(); i += 3) {
-        size_t a = 0, b = 0, c = 0;
-        if (!vertex(buf[i], &a) || !vertex(buf[i + 1], &b) || !vertex(buf[i + 2], &c))
-          return fail(at + "an index is outside the primitive's vertices");
+        const long long a = WholeIndex(buf[i], n), b = WholeIndex(buf[i + 1], n), c = WholeIndex(buf[i + 2], n);
+        if (a < 0 || b < 0 || c < 0) return fail(at + "an index is outside the primitive's vertices");
         // Mirroring turns the winding around: swap two corners to keep the front side.
-        tris.push_back(static_cast<int>(base + a));
-        tris.push_back(static_cast<int>(base + c));
-        tris.push_back(static_cast<int>(base + b));
+        tris.push_back(static_cast<int>(base + static_cast<size_t>(a)));
+        tris.push_back(static_cast<int>(base + static_cast<size_t>(c)));
+        tris.push_back(static_cast<int>(base + static_cast<size_t>(b)));
       }
     }
     subMeshes.push_back(std::move(tris));
