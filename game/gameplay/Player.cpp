@@ -21,6 +21,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/PlayerHands.h"
 #include "game/screens/CustomGameView.h"
+#include "game/screens/EndScreenshot.h"
 
 using engine::Input::GetMouseButton;
 using engine::Input::GetMouseButtonDown;
@@ -92,6 +93,7 @@ void Player::OnEnable() {
   if (!character) return;
   character->OnClothObjectivesDone.Add(this, [this](bool isLast) { HandleClothObjectivesDone(isLast); });
   character->OnAllObjectivesDone.Add(this, [this] { HandleAllObjectivesDone(); });
+  EndScreenshot::OnBackClicked.Add(this, [this] { HandleBackClicked(); });
   _subscribed = true;
 }
 
@@ -102,6 +104,7 @@ void Player::OnDisable() {
     character->OnClothObjectivesDone.Remove(this);
     character->OnAllObjectivesDone.Remove(this);
   }
+  EndScreenshot::OnBackClicked.Remove(this);
 }
 
 void Player::OnDestroy() {

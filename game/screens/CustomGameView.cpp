@@ -16,6 +16,7 @@
 #include "game/economy/CoinsTranslateAnim.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/EndScreenshot.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
 
@@ -53,6 +54,7 @@ ATELIER_REFLECT(CustomGameView) {
       .Field("storyTextAnimator", &CustomGameView::storyTextAnimator)
       .Field("_amazingImage", &CustomGameView::_amazingImage)
       .Field("_amazingFXPrefab", &CustomGameView::_amazingFXPrefab)
+      .Field("_endScreenshot", &CustomGameView::_endScreenshot)
       .Method("HideItemTextureOnboarding",
               static_cast<void (CustomGameView::*)()>(&CustomGameView::HideItemTextureOnboarding))
       .Method("HideItemGroupOnboarding", &CustomGameView::HideItemGroupOnboarding)
@@ -303,12 +305,12 @@ void CustomGameView::HideAccessorySelection() {
 }
 
 void CustomGameView::ShowEndScreenshot() {
-  // WAITS FOR EndScreenshot: the pose panel is activated here.
+  SetActive(_endScreenshot, true);
   SetRotationUI(true);
 }
 
 void CustomGameView::TakeEndScreenshot() {
-  // WAITS FOR EndScreenshot: the pose panel is deactivated here.
+  SetActive(_endScreenshot, false);
   SetRotationUI(false);
   if (CustomGameManager* game = Game()) game->DoEndScreenshot();
 }

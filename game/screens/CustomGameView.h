@@ -31,6 +31,7 @@ class Text;
 }  // namespace engine
 class AccessoryScriptable;
 class CoinsTranslateAnim;
+class EndScreenshot;
 class MilestoneModel;
 
 class CustomGameView : public CustomizableGameView {
@@ -164,6 +165,7 @@ class CustomGameView : public CustomizableGameView {
   engine::Ref<engine::Animator> storyTextAnimator;  // its object is the story block
   engine::Ref<engine::GameObject> _amazingImage;
   engine::Ref<engine::GameObject> _amazingFXPrefab;
+  engine::Ref<EndScreenshot> _endScreenshot;  // the pose panel, shown while posing
 
   engine::GameObject* amazingFX() const { return _amazingFX.get(); }
 
