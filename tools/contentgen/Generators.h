@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/contentgen/MeshBuilder.h"
+#include "tools/contentgen/Raster.h"
 #include "tools/contentgen/Sdf.h"
 
 namespace contentgen {
@@ -29,8 +30,14 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Writes the pose panel's and the photo's sprites (poses/<Pose>.png, shutter.png, back.png,
+// photo_backdrop.png) into `dir`; the number
+// written, or -1 with `error` set.
+int WriteCaptureSprites(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
+// A pictogram of the interface: the shape of distance d white, with a soft dark rim.
+Rgba Pictogram(float d);
 // Skin weights of every vertex from the body's nearest primitive.
 void SkinToBody(Soup& s);
 // A uv chart by cylindrical projection about the axis a→b (u around, v along), placed in `rect`

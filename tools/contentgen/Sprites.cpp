@@ -173,7 +173,8 @@ Rgba UiFrame(float x, float y) {
   return {1, 1, 1, Cover(std::max(d, -d - 9))};
 }
 
-// White shape with a soft dark rim, as the world sprites.
+}  // namespace
+
 Rgba Pictogram(float d) {
   Rgba c;
   Rgba rim = kRim;
@@ -182,6 +183,8 @@ Rgba Pictogram(float d) {
   Over(c, {1, 1, 1, Cover(d)});
   return c;
 }
+
+namespace {
 
 Rgba Lock(float x, float y) {
   const float body = RoundRect(x, y + 8, 19, 15, 4);
