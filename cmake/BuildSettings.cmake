@@ -10,12 +10,13 @@
 
 # ---------------------------------------------------------------- Warnings
 # The one warning list. Candidates measured but not on yet, with the places the tree would have to
-# fix first (unique locations): -Wshadow 22, -Wconversion 61, -Wsign-conversion 290. Adding one
-# is one line here; docs/build.md says how to count them again.
+# fix first (unique locations): -Wconversion 61, -Wsign-conversion 290. Adding one is one line
+# here; docs/build.md says how to count them again.
 set(ATELIER_WARNINGS
   -Wall
   -Wextra
   -Wpedantic
+  -Wshadow
 )
 option(ATELIER_WERROR "Treat warnings as errors (CI sets ATELIER_WERROR=ON for tools/bootstrap)" OFF)
 

@@ -6,9 +6,9 @@ namespace Quillon::Core {
 
 class PersistentBool : public PersistentProperty<bool> {
  public:
-  explicit PersistentBool(std::string key) : PersistentBool(std::move(key), false) {}
-  PersistentBool(std::string key, bool defaultValue)
-      : PersistentProperty<bool>(std::move(key)), defaultValue(defaultValue) {}
+  explicit PersistentBool(std::string storeKey) : PersistentBool(std::move(storeKey), false) {}
+  PersistentBool(std::string storeKey, bool fallback)
+      : PersistentProperty<bool>(std::move(storeKey)), defaultValue(fallback) {}
 
   bool defaultValue;
 

@@ -6,9 +6,9 @@ namespace Quillon::Core {
 
 class PersistentFloat : public PersistentProperty<float> {
  public:
-  explicit PersistentFloat(std::string key) : PersistentFloat(std::move(key), 0.0f) {}
-  PersistentFloat(std::string key, float defaultValue)
-      : PersistentProperty<float>(std::move(key)), defaultValue(defaultValue) {}
+  explicit PersistentFloat(std::string storeKey) : PersistentFloat(std::move(storeKey), 0.0f) {}
+  PersistentFloat(std::string storeKey, float fallback)
+      : PersistentProperty<float>(std::move(storeKey)), defaultValue(fallback) {}
 
   float defaultValue;
 

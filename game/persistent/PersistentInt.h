@@ -8,9 +8,9 @@ namespace Quillon::Core {
 
 class PersistentInt : public PersistentProperty<int32_t> {
  public:
-  explicit PersistentInt(std::string key) : PersistentInt(std::move(key), 0) {}
-  PersistentInt(std::string key, int32_t defaultValue)
-      : PersistentProperty<int32_t>(std::move(key)), defaultValue(defaultValue) {}
+  explicit PersistentInt(std::string storeKey) : PersistentInt(std::move(storeKey), 0) {}
+  PersistentInt(std::string storeKey, int32_t fallback)
+      : PersistentProperty<int32_t>(std::move(storeKey)), defaultValue(fallback) {}
 
   int32_t defaultValue;
 

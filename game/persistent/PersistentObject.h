@@ -21,9 +21,9 @@ class PersistentObject : public PersistentProperty<std::shared_ptr<T>> {
   using Base = PersistentProperty<std::shared_ptr<T>>;
 
  public:
-  explicit PersistentObject(std::string key) : PersistentObject(std::move(key), nullptr) {}
-  PersistentObject(std::string key, std::shared_ptr<T> defaultValue)
-      : Base(std::move(key)), defaultValue(std::move(defaultValue)) {}
+  explicit PersistentObject(std::string storeKey) : PersistentObject(std::move(storeKey), nullptr) {}
+  PersistentObject(std::string storeKey, std::shared_ptr<T> fallback)
+      : Base(std::move(storeKey)), defaultValue(std::move(fallback)) {}
 
   std::shared_ptr<T> defaultValue;
 

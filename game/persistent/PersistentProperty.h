@@ -12,7 +12,7 @@ namespace Quillon::Core {
 template <class T>
 class PersistentProperty {
  public:
-  explicit PersistentProperty(std::string key) : key(std::move(key)), initialized(false), value() {}
+  explicit PersistentProperty(std::string storeKey) : key(std::move(storeKey)), initialized(false), value() {}
   virtual ~PersistentProperty() = default;
 
   const T& Value() {

@@ -6,9 +6,9 @@ namespace Quillon::Core {
 
 class PersistentString : public PersistentProperty<std::string> {
  public:
-  explicit PersistentString(std::string key) : PersistentString(std::move(key), std::string()) {}
-  PersistentString(std::string key, std::string defaultValue)
-      : PersistentProperty<std::string>(std::move(key)), defaultValue(std::move(defaultValue)) {}
+  explicit PersistentString(std::string storeKey) : PersistentString(std::move(storeKey), std::string()) {}
+  PersistentString(std::string storeKey, std::string fallback)
+      : PersistentProperty<std::string>(std::move(storeKey)), defaultValue(std::move(fallback)) {}
 
   std::string defaultValue;
 

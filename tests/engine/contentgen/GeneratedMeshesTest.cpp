@@ -213,8 +213,8 @@ TEST_P(GeneratedMesh, HasTheSlotsShapesAndSkeletonTheGameUses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GeneratedMesh, ::testing::ValuesIn(kFiles), [](const auto& info) {
-  std::string name = info.param.file.substr(0, info.param.file.find('.'));
+INSTANTIATE_TEST_SUITE_P(Files, GeneratedMesh, ::testing::ValuesIn(kFiles), [](const auto& p) {
+  std::string name = p.param.file.substr(0, p.param.file.find('.'));
   std::replace(name.begin(), name.end(), '_', 'x');
   return name;
 });

@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFile,
                          ::testing::Values(BadFile{"Garbage", MakeGarbage}, BadFile{"Truncated", MakeTruncated},
                                            BadFile{"OtherSchema", MakeOtherSchema},
                                            BadFile{"WrongColumns", MakeWrongColumns}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SettingsStore, ASecondBadFileNeverReplacesTheFirst) {
   TestWorld world;

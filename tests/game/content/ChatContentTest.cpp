@@ -23,6 +23,7 @@
 #include "game/screens/ChatTexts.h"
 #include "game/screens/EmojiEmitter.h"
 #include "game/screens/FaceBubble.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -135,12 +136,7 @@ TEST_P(ChatInLevel, TheFaceBubbleFramesTheFaceThatTheMainCameraSees) {
   EXPECT_LT(engine::Vector3::Distance(headBone->transform()->position(), head), 0.2f) << "the reference point is the face";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ChatInLevel, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, ChatInLevel, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), WithoutSpaces);
 
 }  // namespace chat_content
 }  // namespace atelier::test

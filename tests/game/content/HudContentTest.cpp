@@ -32,6 +32,7 @@
 #include "game/views/EnvironmentView.h"
 #include "game/views/MilestoneItemView.h"
 #include "game/views/MilestoneProgressView.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -134,9 +135,4 @@ TEST_P(LevelHud, TheStripAndTheEnvironmentHaveTheirWorld) {
   EXPECT_NE(environment->CurrentEnvironment(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelHud, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
-                           name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelHud, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), atelier::test::WithoutSpaces);

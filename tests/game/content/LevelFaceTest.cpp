@@ -26,6 +26,7 @@
 #include "game/gameplay/HeadLook.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/state/CustomGameManager.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -232,10 +233,6 @@ TEST_P(LevelFace, TheHeadTurnsTowardsTheCameraOnlyWhilePlaying) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelFace, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), [](const auto& info) {
-  std::string name = info.param;
-  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Levels, LevelFace, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), atelier::test::WithoutSpaces);
 
 }  // namespace

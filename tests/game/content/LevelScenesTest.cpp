@@ -328,8 +328,8 @@ TEST_P(LevelScene, RatingLabelPlayerHandsAndAnchorTemplateAreInPlace) {
   EXPECT_TRUE(validate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::ValuesIn(kLevels), [](const auto& info) {
-  std::string name = info.param.scene;
+INSTANTIATE_TEST_SUITE_P(Levels, LevelScene, ::testing::ValuesIn(kLevels), [](const auto& p) {
+  std::string name = p.param.scene;
   name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
   return name;
 });

@@ -39,12 +39,12 @@ class WorldProgress : public ::testing::Test {
  protected:
   WorldProgress() {
     for (int amount : {3, 5, 2}) {
-      auto world = std::make_unique<WorldModel>();
-      world->levelAmount = amount;
+      auto w = std::make_unique<WorldModel>();
+      w->levelAmount = amount;
       auto icon = std::make_unique<engine::Sprite>();
-      world->worldIcon = icon.get();
-      model.worlds.emplace_back(world.get());
-      worlds.push_back(std::move(world));
+      w->worldIcon = icon.get();
+      model.worlds.emplace_back(w.get());
+      worlds.push_back(std::move(w));
       icons.push_back(std::move(icon));
     }
     model.milestoneStateParameters = {

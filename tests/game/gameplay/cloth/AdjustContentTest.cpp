@@ -14,13 +14,14 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
 
-class AdjustContent : public ::testing::TestWithParam<const char*> {};
+class AdjustContent : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(AdjustContent, EveryObjectiveStartsAndCanBeSnappedOnItsTarget) {
   TestWorld world;
@@ -63,12 +64,7 @@ TEST_P(AdjustContent, EveryObjectiveStartsAndCanBeSnappedOnItsTarget) {
   EXPECT_FALSE(world.log().Has(engine::LogLevel::Error, "CharacterClothAdjust")) << world.log().Dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AdjustContent, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"),
-                         [](const auto& info) {
-                           std::string n = info.param;
-                           std::erase(n, ' ');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, AdjustContent, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), WithoutSpaces);
 
 }  // namespace
 }  // namespace atelier::test
