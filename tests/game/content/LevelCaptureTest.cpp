@@ -39,6 +39,7 @@
 #include "game/state/GlobalStateManager.h"
 #include "tests/game/support/LevelSceneFixture.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -244,11 +245,8 @@ TEST_P(LevelPhoto, IsARealPictureOfThePosedCharacterAtTheFramesSize) {
   EXPECT_GT(share, 0.015) << "the character covers " << share * 100 << " % of the photo";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelCapture, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"), [](const auto& info) {
-  std::string name = info.param;
-  name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-  return name;
-});
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPhoto, ::testing::Values("Tutorial 1"), [](const auto&) { return "Tutorial1"; });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelCapture, ::testing::Values("Tutorial 1", "Tutorial 2", "Game 1"),
+                         atelier::test::WithoutSpaces);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPhoto, ::testing::Values("Tutorial 1"), atelier::test::WithoutSpaces);
 
 }  // namespace
