@@ -1,7 +1,7 @@
 #pragma once
 // The developer options of the remote configuration and A/B tests, as commands of the developer
 // console (development builds only): the interstitial setups, the mid-level interstitial modes and
-// the forced A/B variants, and a rewarded video on request.
+// the forced A/B variants, a rewarded video on request, and the authoring capture tools.
 
 // Registers every option with the developer console; does nothing in a release build.
 void RegisterDeveloperOptions();

@@ -15,7 +15,7 @@
 namespace atelier::test {
 
 
-ProgramResult RunAtelier(const std::vector<std::string>& args) {
+ProgramResult RunAtelier(const std::vector<std::string>& args, const std::string& workingDir) {
   ProgramResult result;
   int fds[2];
   if (pipe(fds) != 0) return result;
@@ -25,6 +25,7 @@ ProgramResult RunAtelier(const std::vector<std::string>& args) {
     dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string bin = ATELIER_BINARY;
     argv.push_back(bin.data());

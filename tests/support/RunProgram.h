@@ -11,8 +11,8 @@ struct ProgramResult {
   std::string output;  // stdout and stderr together
 };
 
-// Runs build/atelier with the arguments and waits for it.
-ProgramResult RunAtelier(const std::vector<std::string>& args);
+// Runs build/atelier with the arguments and waits for it; in `workingDir` when one is given.
+ProgramResult RunAtelier(const std::vector<std::string>& args, const std::string& workingDir = {});
 // The built game's content folder (build/content, beside the program).
 std::string GameContentDir();
 // Whether `text` (a program's output, a file) holds `fragment`.
