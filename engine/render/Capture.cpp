@@ -53,11 +53,16 @@ std::unique_ptr<Texture> RenderCamera(Camera& camera, int width, int height, Tex
     camera.SetBackgroundColor(*background);
   }
   camera.Render();
-  std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  const bool read = Rendering::backend().ReadPixels(&target, 0, 0, width, height, rgba.data());
+  std::unique_ptr<Texture> picture = ReadTarget(target, format);
   camera.SetTargetTexture(nullptr);
   target.Release();
-  if (!read) return nullptr;
+  return picture;
+}
+
+std::unique_ptr<Texture> ReadTarget(RenderTexture& target, TextureFormat format) {
+  const int width = target.width(), height = target.height();
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (!Rendering::backend().ReadPixels(&target, 0, 0, width, height, rgba.data())) return nullptr;
   auto picture = std::make_unique<Texture>();
   picture->SetFormat(format);
   picture->SetPixels(width, height, std::move(rgba));

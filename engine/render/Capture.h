@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class RenderTexture;
 
 namespace Capture {
 
@@ -23,6 +24,10 @@ namespace Capture {
 // touched. Null when the backend cannot read.
 std::unique_ptr<Texture> RenderCamera(Camera& camera, int width, int height, TextureFormat format,
                                       std::optional<Color> background = std::nullopt);
+
+// The whole of a target as the backend last drew it, into a new texture of `format`, bottom row
+// first. Null when the backend cannot read.
+std::unique_ptr<Texture> ReadTarget(RenderTexture& target, TextureFormat format);
 
 // The screen as the backend last drew it, opaque (RGB24). Null when the backend cannot read it.
 std::unique_ptr<Texture> ReadScreen();
