@@ -43,7 +43,10 @@ void EndScreenshot::Setup() {
   for (size_t i = 0; i < cells.size(); ++i) {
     const bool posed = i < _poses.size();
     cells[i]->gameObject()->SetActive(posed);
-    if (posed) cells[i]->Setup(_poses[i]);
+    if (!posed) continue;
+    // Named after their pose, so that scripts and tools can find them.
+    cells[i]->gameObject()->SetName(kCellNamePrefix + _poses[i].name);
+    cells[i]->Setup(_poses[i]);
   }
 }
 

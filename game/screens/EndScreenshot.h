@@ -18,6 +18,7 @@ class EndScreenshotPose;
 class EndScreenshot : public engine::Component {
   ATELIER_OBJECT(EndScreenshot, engine::Component)
  public:
+  static constexpr const char* kCellNamePrefix = "Pose";  // a cell is named "Pose" + its pose's name
   using BackClicked = engine::Event<>;
   static inline BackClicked OnBackClicked;
 
@@ -25,7 +26,8 @@ class EndScreenshot : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Makes the cells and gives the i-th cell the i-th pose. Cells beyond the poses are hidden.
+  // Makes the cells and gives the i-th cell the i-th pose (and the name "Pose" + the pose's name).
+  // Cells beyond the poses are hidden.
   void Setup();
   // Bound to the back button: OnBackClicked, then the panel goes.
   void Back();

@@ -1,5 +1,5 @@
 // The end-of-level pose panel in a level scene with its game manager and ads: one cell per pose
-// made from the container's first cell, the badges of locked poses (price, or the video when the
+// made from the container's first cell (named after its pose), the badges of locked poses (price, or the video when the
 // coins fall short and a video is there), the highlight after every choice, buying with coins, the
 // video of a pose sold for one or of one the player cannot pay, and the back button.
 #include "game/screens/EndScreenshot.h"
@@ -125,6 +125,7 @@ TEST_F(PosePanel, MakesOneCellPerPoseFromTheFirstAndHighlightsTheFirst) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Cell(i)->pose().name, panel->_poses[i].name);
     EXPECT_EQ(Cell(i)->_icon->sprite(), panel->_poses[i].thumbnail.get()) << i;
+    EXPECT_EQ(Cell(i)->gameObject()->name(), "Pose" + panel->_poses[i].name) << "scripts find a cell by its pose";
   }
   EXPECT_EQ(Highlights(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(EndScreenshotPose::selectedPose(), Cell(0));
