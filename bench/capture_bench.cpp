@@ -10,8 +10,11 @@
 //                        rasteriser's drawing is most of it
 // The run ends with the ratios to cjpeg. Target: BM_CaptureAndJpeg at most 1.3 × cjpeg.
 //
-// ATELIER_BENCH_PHOTO=FILE keeps the photo, to look at what was measured. Skipped (with a message)
-// where no GL context can be made or `cjpeg` is missing.
+// ATELIER_BENCH_PHOTO=FILE keeps the photo, to look at what was measured. ATELIER_BENCH_PICTURES=DIR
+// also keeps, before the measures, the screen of the end pose with its panel (DIR/pose.png, a pose
+// bought with the welcome coins) and the success screen's photo once its likes are counted
+// (DIR/capture.png): the pictures of docs/. Skipped (with a message) where no GL context can be
+// made or `cjpeg` is missing.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,6 +43,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/screens/EndLevel.h"
 #include "game/gameplay/CharacterAvatar.h"
+#include "game/screens/CustomGameView.h"
+#include "game/screens/EndScreenshot.h"
 #include "game/screens/EndScreenshotPose.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/gameplay/GameplayAction.h"
@@ -82,8 +87,12 @@ struct PosedLevel {
     Character* character = scene->character();
     character->HandleAllItemsValidated();
     scene->Frames(150);
-    character->HandleEndPoseSelected(AvatarPose{"Wave", {}, {}, 1});
-    scene->Frames(40);
+    if (const char* dir = std::getenv("ATELIER_BENCH_PICTURES")) {
+      KeepPictures(dir);
+    } else {
+      character->HandleEndPoseSelected(AvatarPose{"Wave", {}, {}, 1});
+      scene->Frames(40);
+    }
     endLevel = engine::FindObjectOfType<EndLevel>(true);
     if (!endLevel || !character->isPosing()) {
       error = "the level did not reach its end pose";
@@ -100,6 +109,25 @@ struct PosedLevel {
   }
 
   engine::RenderTexture target{kPhotoSize, kPhotoSize, 24};
+
+ private:
+  void SaveScreen(const std::string& path) {
+    engine::Rendering::RenderFrame();
+    if (std::unique_ptr<engine::Texture> screen = engine::Capture::ReadScreen()) engine::ImageCodec::WriteTextureFile(*screen, path);
+  }
+  // The pose bought and struck, the shutter, the photo taken as the success screen takes it, and
+  // its likes counted; the level then stands at its end for the measures.
+  void KeepPictures(const std::string& dir) {
+    for (EndScreenshotPose* cell : engine::FindObjectOfType<EndScreenshot>(true)->Cells())
+      if (cell->pose().name == "Victory") cell->Select();
+    scene->Frames(40);
+    SaveScreen(dir + "/pose.png");
+    CustomGameView::Find()->TakeEndScreenshot();
+    scene->Frames(6);
+    engine::FindObjectOfType<EndLevel>(true)->TakeScreenshot();
+    scene->Frames(270);
+    SaveScreen(dir + "/capture.png");
+  }
 };
 
 PosedLevel& Level() {

@@ -138,7 +138,11 @@ void EndLevel::Screenshot() {
   }
   picture->SetName("EndLevelPhoto");
   std::unique_ptr<engine::Sprite> sprite = engine::Sprite::Create(picture.get(), {}, {0, 0});
-  if (engine::Image* frame = _screenshot.get()) frame->SetSprite(sprite.get());
+  // The frame's own colour stands for the photo until there is one; the photo shows untinted.
+  if (engine::Image* frame = _screenshot.get()) {
+    frame->SetSprite(sprite.get());
+    frame->SetColor(engine::Color::white());
+  }
   _photoSprite = std::move(sprite);
   _photo = std::move(picture);
   // WAITS FOR Instagram: add the captured picture with its likes as a post.

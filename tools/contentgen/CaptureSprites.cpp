@@ -1,6 +1,6 @@
 // The end-of-level pose panel's sprites, white (tinted by the images) with a soft dark outline:
 //   poses/<Pose>.png  one 128² figure per pose of the panel, drawn from the angles of its limbs
-//                     (Wave, Point, Victory, Glance, Shy, Lean)
+//                     (Wave, Point, Victory, Glance, Shrug, Lean)
 //   shutter.png       the shutter button's camera (128²)
 //   back.png          the back button's arrow, pointing left (64²)
 //   photo_backdrop.png the studio backdrop behind the model that only the photo sees (256², in its
@@ -71,9 +71,9 @@ Rgba Pose(float x, float y) {
 constexpr Figure kWave{-110, -100, 55, 95, 0, 4, 1};
 constexpr Figure kPoint{135, 135, -70, -80, 0, -10, 1};
 constexpr Figure kVictory{120, 112, 60, 68, 0, 0, 1};
-constexpr Figure kGlance{-110, -100, -30, -150, 0, 12, 0.7f};
-constexpr Figure kShy{-95, 40, -85, 140, 0, -12, 1};
-constexpr Figure kLean{-112, -104, -25, -25, 8, 6, 1};
+constexpr Figure kGlance{-110, -100, -35, -140, 0, 12, 0.7f};
+constexpr Figure kShrug{-100, 168, -80, 12, 0, -12, 1};
+constexpr Figure kLean{-112, -104, -8, -6, 8, 6, 1};
 
 Rgba Shutter(float x, float y) {
   const float body = RoundRect(x, y + 6, 46, 32, 9);
@@ -113,7 +113,7 @@ Rgba PhotoBackdrop(float x, float y) {
 int WriteCaptureSprites(const std::string& dir, std::string* error) {
   const PngEntry entries[] = {{"poses/Wave.png", 128, Pose<kWave>},       {"poses/Point.png", 128, Pose<kPoint>},
                               {"poses/Victory.png", 128, Pose<kVictory>}, {"poses/Glance.png", 128, Pose<kGlance>},
-                              {"poses/Shy.png", 128, Pose<kShy>},         {"poses/Lean.png", 128, Pose<kLean>},
+                              {"poses/Shrug.png", 128, Pose<kShrug>},         {"poses/Lean.png", 128, Pose<kLean>},
                               {"shutter.png", 128, Shutter},              {"back.png", 64, Back},
                               {"photo_backdrop.png", 256, PhotoBackdrop}};
   return WritePngs(dir, entries, error);

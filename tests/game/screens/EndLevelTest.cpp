@@ -94,6 +94,7 @@ class EndLevelScene : public ::testing::Test {
     auto* rect = frame->ReplaceTransform<engine::RectTransform>();
     rect->SetSizeDelta({300.7f, 200.2f});
     endLevel->_screenshot = frame->AddComponent<engine::Image>();
+    endLevel->_screenshot->SetColor({0.9f, 0.9f, 0.95f, 1});  // the frame's colour before the photo
     endLevel->_likeText = GameObject::Create("Likes", part->transform())->AddComponent<engine::Text>();
     endLevel->_avatarName = GameObject::Create("Name", part->transform())->AddComponent<engine::Text>();
     GameObject* burstObject = GameObject::Create("Burst", part->transform());
@@ -145,6 +146,7 @@ TEST_F(EndLevelScene, ThePhotoIsTakenFromAboveTheMainCameraAtTheFramesSize) {
   EXPECT_EQ(shown->texture(), photo);
   EXPECT_EQ(shown->pivot(), engine::Vector2(0, 0));
   EXPECT_EQ(shown->size(), engine::Vector2(300, 200));
+  EXPECT_EQ(endLevel->_screenshot->color(), engine::Color::white()) << "the photo is shown untinted";
 }
 
 TEST_F(EndLevelScene, WithoutACaptureCameraNoPhotoIsTaken) {

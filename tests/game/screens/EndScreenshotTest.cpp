@@ -120,7 +120,7 @@ class PosePanel : public ::testing::Test {
 }  // namespace
 
 TEST_F(PosePanel, MakesOneCellPerPoseFromTheFirstAndHighlightsTheFirst) {
-  Show({Pose("Wave"), Pose("Lean"), Pose("Shy")});
+  Show({Pose("Wave"), Pose("Lean"), Pose("Shrug")});
   ASSERT_EQ(container->childCount(), 3);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Cell(i)->pose().name, panel->_poses[i].name);
@@ -186,9 +186,9 @@ TEST_F(PosePanel, APoseAtPriceZeroIsUnlockedAsSoonAsThePanelShowsIt) {
 }
 
 TEST_F(PosePanel, AChoiceTriesThePoseOnAndTheHighlightEndsOnTheChosenCell) {
-  ItemObject* owned = Item("Shy", 300);
+  ItemObject* owned = Item("Shrug", 300);
   InventoryManager::UnlockItem(owned);
-  Show({Pose("Wave"), Pose("Lean"), Pose("Shy", owned)});
+  Show({Pose("Wave"), Pose("Lean"), Pose("Shrug", owned)});
   for (size_t pick : {2u, 0u, 1u, 1u}) {
     Cell(pick)->Select();
     std::vector<bool> want(3, false);
@@ -196,8 +196,8 @@ TEST_F(PosePanel, AChoiceTriesThePoseOnAndTheHighlightEndsOnTheChosenCell) {
     EXPECT_EQ(Highlights(), want) << "after choosing cell " << pick;
     EXPECT_EQ(EndScreenshotPose::selectedPose(), Cell(pick));
   }
-  EXPECT_EQ(chosen, (std::vector<std::string>{"Shy", "Wave", "Lean", "Lean"}));
-  EXPECT_EQ(Designs("Pose:Select:Shy"), 1) << "a pose without item sends no event";
+  EXPECT_EQ(chosen, (std::vector<std::string>{"Shrug", "Wave", "Lean", "Lean"}));
+  EXPECT_EQ(Designs("Pose:Select:Shrug"), 1) << "a pose without item sends no event";
   EXPECT_EQ(LevelScenes::Lines("design").size(), 1u);
 }
 
@@ -221,9 +221,9 @@ TEST_F(PosePanel, ALockedPoseIsBoughtWithCoinsAndPutOn) {
 
 TEST_F(PosePanel, APlayerShortOfCoinsGetsTheVideoAndAPaidVideoUnlocksThePose) {
   WaitForVideo();
-  ItemObject* item = Item("Shy", 300);
+  ItemObject* item = Item("Shrug", 300);
   game()->SetCurrency(100);
-  Show({Pose("Wave"), Pose("Shy", item)});
+  Show({Pose("Wave"), Pose("Shrug", item)});
   Cell(1)->Select();
   EXPECT_EQ(EndScreenshotPose::selectedItem(), item);
   world.Frame();
@@ -233,9 +233,9 @@ TEST_F(PosePanel, APlayerShortOfCoinsGetsTheVideoAndAPaidVideoUnlocksThePose) {
   EndVideo();
   EXPECT_TRUE(InventoryManager::ItemIsUnlocked(item));
   EXPECT_EQ(game()->Currency(), 100) << "the video pays the pose, not coins";
-  EXPECT_EQ(chosen, (std::vector<std::string>{"Shy"}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"Shrug"}));
   EXPECT_EQ(Highlights(), (std::vector<bool>{false, true}));
-  EXPECT_EQ(Designs("Pose:BuyingRV:Shy"), 1);
+  EXPECT_EQ(Designs("Pose:BuyingRV:Shrug"), 1);
   EXPECT_EQ(EndScreenshotPose::selectedItem(), item) << "the pending pose is not cleared";
 }
 
@@ -255,9 +255,9 @@ TEST_F(PosePanel, APoseSoldForAVideoGoesStraightToTheVideoWhateverTheCoins) {
 
 TEST_F(PosePanel, AVideoThatDoesNotPayOrPaysForSomethingElseChangesNothing) {
   WaitForVideo();
-  ItemObject* item = Item("Shy", 300);
+  ItemObject* item = Item("Shrug", 300);
   game()->SetCurrency(100);
-  Show({Pose("Shy", item)});
+  Show({Pose("Shrug", item)});
   AdMediation::SetPolicy(engine::AdsPolicy::Skip);
   Cell(0)->Select();
   world.Frame();
@@ -269,7 +269,7 @@ TEST_F(PosePanel, AVideoThatDoesNotPayOrPaysForSomethingElseChangesNothing) {
   EXPECT_FALSE(InventoryManager::ItemIsUnlocked(item));
   ItemObject* other = Item("Lean", 0, BuyingType::RV);
   root->SetActive(false);
-  Show({Pose("Lean", other), Pose("Shy", item)});
+  Show({Pose("Lean", other), Pose("Shrug", item)});
   Cell(0)->BuyWithRV();  // Lean is pending now
   CustomAds::OnRewardValidated(RVType::INGAME_FREE_POSE);
   EXPECT_TRUE(InventoryManager::ItemIsUnlocked(other));
