@@ -84,7 +84,8 @@ void CustomGameManager::EndLevel() { isGameOn = false; }
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
-  // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
+  // WAITS FOR CustomSuccessView: its EndLevel runs here: the photo and its likes (the EndLevel part's
+  // TakeScreenshot, whose photo() the feed takes as a post), the reward and its display.
   Invoke("FinishEndLevel", 0.1f);
 }
 
