@@ -51,7 +51,7 @@ const char* ActionName(GameplayAction action) {
 // ---------------------------------------------------------------- [state]
 
 struct AutoplayBot::State {
-  enum class Phase { WaitLevel, Menu, WaitInput, Step, Finished };
+  enum class Phase { WaitLevel, Menu, WaitInput, Step, Ending, Finished };
 
   explicit State(Options o) : options(std::move(o)), watch(options.stuckSeconds) {}
 
@@ -91,6 +91,9 @@ struct AutoplayBot::State {
   void BeginStep();
   void PlayStep();
   void EndStep();
+  // After the last step: the character's end pose with the camera at the ending view is as far as
+  // the game goes.
+  void WaitForEnding();
   void PrintPendingSteps();
 };
 
@@ -132,6 +135,7 @@ void AutoplayBot::State::Tick() {
       if (s.Ready()) BeginStep();
       break;
     case Phase::Step: PlayStep(); break;
+    case Phase::Ending: WaitForEnding(); break;
     case Phase::Finished: break;
   }
   if (s.over()) phase = Phase::Finished;
@@ -184,6 +188,7 @@ std::string AutoplayBot::State::Describe() const {
       for (size_t i = 0; i < missing.size(); ++i) where += (i ? ", " : ": ") + missing[i];
       return where;
     }
+    case Phase::Ending: return "waiting for the level's ending (the end pose, the camera at the ending view)";
     case Phase::Finished: return "after the end";
   }
   return "";
@@ -240,7 +245,7 @@ void AutoplayBot::State::BeginStep() {
   Character& c = *s.character;
   stepIndex = c.gameplayIndex();
   stepAction = c.currentGameplay()->action;
-  s.report.steps.push_back({ActionName(stepAction), {}});
+  s.report.steps.push_back({ActionName(stepAction), {}, {}});
   phase = Phase::Step;
   s.clothIndex = -1;
   s.attempts.clear();
@@ -271,7 +276,14 @@ void AutoplayBot::State::PlayStep() {
 void AutoplayBot::State::EndStep() {
   PrintPendingSteps();
   if (current) current->End();
-  phase = Phase::WaitInput;
+  const Character* c = session.character.get();
+  const bool last = c && c->gameplayIndex() >= static_cast<int>(c->_gameplays.size());
+  phase = last ? Phase::Ending : Phase::WaitInput;
+}
+
+void AutoplayBot::State::WaitForEnding() {
+  const Character* c = session.character.get();
+  if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
 }
 
 void AutoplayBot::State::PrintPendingSteps() {

@@ -9,8 +9,9 @@
 // It is the conductor: it finds the level, taps through the menu, waits until the game takes
 // input and hands each step to the player of its kind (AdjustStepPlayer, ResizeStepPlayer,
 // SmoothStepPlayer, AccessoryStepPlayer), which share a BotSession with it. It plays as far as the
-// built parts of the game go: up to the accessory step for now, where it stops with the level
-// still in GAME. One printed line per step (action and ratings), a summary
+// built parts of the game go: through the accessory step to the level's ending (the end pose; the
+// capture comes later), with the level still in GAME. One printed line per step (action, ratings
+// and the accessory step's picks), a summary
 // line per level, and the JSON report of AutoplayReport when a path is given. When the game stops
 // answering (no progress for `stuckSeconds` of game time, or an objective that cannot be placed)
 // the run ends there with kExitStuck; a report file that cannot be written gives kExitReportFailed.
@@ -30,7 +31,7 @@ class AutoplayBot {
   static constexpr double kStuckSeconds = 15.0;
 
   struct Options {
-    int levels = 1;  // to play; for now each level stops at the accessory step, so one is played
+    int levels = 1;  // to play; for now each level stops at its ending, so one is played
     std::string reportPath;  // empty: no report file
     double stuckSeconds = kStuckSeconds;
     bool print = true;  // the per-step and summary lines on stdout

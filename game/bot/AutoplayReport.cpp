@@ -12,6 +12,12 @@ std::string AutoplayReport::ToJson() const {
     nlohmann::ordered_json step;
     step["action"] = s.action;
     step["ratings"] = s.ratings;
+    if (s.action == "Accessory") {
+      nlohmann::ordered_json choices = nlohmann::ordered_json::array();
+      for (const AutoplayChoice& c : s.choices)
+        choices.push_back({{"group", c.group}, {"item", c.item}, {"paid", c.paid}, {"price", c.price}});
+      step["choices"] = std::move(choices);
+    }
     steps_json.push_back(std::move(step));
   }
   nlohmann::ordered_json j;
@@ -20,6 +26,7 @@ std::string AutoplayReport::ToJson() const {
   j["state"] = state;
   j["steps"] = std::move(steps_json);
   j["currency"] = currency;
+  j["coinsSpent"] = coinsSpent;
   j["gameTime"] = gameTime;
   if (!stuck.empty()) j["stuck"] = stuck;
   // Replaces bad UTF-8 rather than throwing: a scene name is designer text.
@@ -42,8 +49,15 @@ std::string AutoplayReport::StepLine(size_t index) const {
   if (index >= steps.size()) return line;
   const AutoplayStep& s = steps[index];
   line += " " + s.action + ": ";
-  if (s.ratings.empty()) return line + "no ratings";
+  if (s.ratings.empty() && s.choices.empty()) return line + "no ratings";
   for (size_t i = 0; i < s.ratings.size(); ++i) line += (i ? ", " : "") + s.ratings[i];
+  if (!s.ratings.empty() && !s.choices.empty()) line += "; ";
+  for (size_t i = 0; i < s.choices.size(); ++i) {
+    const AutoplayChoice& c = s.choices[i];
+    line += (i ? ", " : "") + c.group + " " + c.item + " (" + c.paid;
+    if (c.paid == "coins") line += " " + std::to_string(c.price);
+    line += ")";
+  }
   return line;
 }
 

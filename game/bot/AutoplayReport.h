@@ -2,15 +2,29 @@
 // AutoplayReport: what the autoplay bot did in a level, printed as it goes (one line per step) and
 // written at the end as JSON (docs/command-line.md, "Autoplay report"):
 //   {"level":0,"scene":"Tutorial 1","state":"GAME",
-//    "steps":[{"action":"Adjust","ratings":["Perfect","Almost","Perfect"]},{"action":"Accessory","ratings":[]}],
-//    "currency":200,"gameTime":21.5}
-// plus "stuck" (why the run stopped) when the bot got no further.
+//    "steps":[{"action":"Adjust","ratings":["Perfect","Almost","Perfect"]},
+//             {"action":"Accessory","ratings":[],"choices":[{"group":"Top","item":"TopStripes","paid":"coins","price":60}]}],
+//    "currency":140,"coinsSpent":60,"gameTime":21.5}
+// plus "stuck" (why the run stopped) when the bot got no further. Only accessory steps list choices.
 #include <string>
 #include <vector>
+
+// One pick of the accessory step: the tab's group, the item's label (a free record's or colour's
+// asset name), how it was obtained ("free", "coins" or "video") and the item's price in coins
+// (0 without an item).
+struct AutoplayChoice {
+  std::string group;
+  std::string item;
+  std::string paid;
+  int price = 0;
+
+  bool operator==(const AutoplayChoice&) const = default;
+};
 
 struct AutoplayStep {
   std::string action;                // "Adjust", "Resize", "Smooth", "Accessory" …
   std::vector<std::string> ratings;  // what the rating label showed, in order
+  std::vector<AutoplayChoice> choices;  // the accessory step's picks, in order
 };
 
 struct AutoplayReport {
@@ -19,6 +33,7 @@ struct AutoplayReport {
   std::string state;       // the game state where the run ended ("GAME" …; "NONE" before a level)
   std::vector<AutoplayStep> steps;
   int currency = 0;
+  int coinsSpent = 0;      // the prices of the picks paid with coins
   double gameTime = 0;     // game seconds since the start of the run
   std::string stuck;       // empty unless the bot got stuck
 
@@ -27,8 +42,9 @@ struct AutoplayReport {
   // Writes ToJson() and a newline to `path`; false (with an error in the log) when it cannot.
   bool WriteFile(const std::string& path) const;
 
-  // The printed line of one step (`index` 0-based, shown + 1):
+  // The printed line of one step (`index` 0-based, shown + 1): its ratings, then its picks:
   //   autoplay: Tutorial 1 step 1 Adjust: Perfect, Almost, Perfect
+  //   autoplay: Tutorial 1 step 2 Accessory: Top TopStripes (coins 60), Shoes ShoesRed (free), Bags BagRed (video)
   //   autoplay: Tutorial 1 step 2 Accessory: no ratings
   std::string StepLine(size_t index) const;
   // The closing line of the level:

@@ -22,10 +22,6 @@ using engine::Vector2;
 using engine::Vector3;
 using Act = BotSession::Act;
 
-namespace {
-Vector2 XY(Vector3 v) { return BotSession::XY(v); }
-}  // namespace
-
 void SmoothStepPlayer::Reset() {
   smoothPass_ = 0;
   crumplesLeft_ = -1;
@@ -106,7 +102,7 @@ void SmoothStepPlayer::PlanIronPass(CharacterClothSmooth& cloth) {
   const Vector3 lo = Character::HandleToolLimits(box.min());
   const Vector3 hi = Character::HandleToolLimits(box.max());
   const engine::Rect area = engine::Rect::MinMaxRect(lo.x, lo.y, hi.x, hi.y);
-  std::vector<Vector2> path = {XY(c.ironTarget())};
+  std::vector<Vector2> path = {BotSession::XY(c.ironTarget())};
   for (Vector2 p : FingerPath::Zigzag(area, 6 + 2 * smoothPass_, smoothPass_ % 2 == 1 ? 0.5f : 0.0f)) path.push_back(p);
   ironPath_ = std::move(path);
   ironDistance_ = 0;
@@ -136,7 +132,7 @@ void SmoothStepPlayer::Iron(CharacterClothSmooth& cloth) {
   // The player's stroke scale: a full screen width moves the iron smoothSpeed × camera depth.
   const float worldPerWidth = p->_smoothSpeed * std::fabs(camera->transform()->position().z);
   if (!(worldPerWidth > 1e-5f)) return;
-  const Vector2 next = s_.finger.position() + (want - XY(c.ironTarget())) * (size.x / worldPerWidth);
+  const Vector2 next = s_.finger.position() + (want - BotSession::XY(c.ironTarget())) * (size.x / worldPerWidth);
   const bool inside = next.x >= size.x * kFingerMargin && next.x <= size.x * (1 - kFingerMargin) &&
                       next.y >= size.y * kFingerMargin && next.y <= size.y * (1 - kFingerMargin);
   if (!inside) {

@@ -28,8 +28,11 @@ inline constexpr const char* kPerfect = "perfect";
 inline constexpr const char* kGood = "good";
 inline constexpr const char* kTooFar = "tooFar";
 
-// Bool of a shop tab button (ShopTab): the tab is the one shown.
+// Bool of a shop tab button (ShopTab) and of an item panel cell (ItemCell): the tab is the one
+// shown, the cell the one chosen.
 inline constexpr const char* kSelected = "selected";
+// Trigger of an item panel cell (ItemCell): its item has just been bought.
+inline constexpr const char* kUnlocked = "unlocked";
 // Trigger of the coin panel's video button (CurrencyVideoButton): it comes back after a reward.
 inline constexpr const char* kAppear = "appear";
 

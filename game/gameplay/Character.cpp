@@ -37,6 +37,10 @@
 #include "game/gameplay/cloth/CharacterClothColor.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/screens/Accessory.h"
+#include "game/screens/AccessoryColor.h"
+#include "game/screens/ItemGroupUI.h"
+#include "game/screens/ItemSelection.h"
 #include "game/services/CustomAds.h"
 #include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
@@ -127,7 +131,13 @@ void Character::OnEnable() {
     _subscriptions.push_back(cloth->OnObjectiveDone.Subscribe([this](Vector3 p) { HandleAdjustObjectiveDone(p); }));
     _subscriptions.push_back(cloth->OnObjectivesDone.Subscribe([this] { HandleAdjustObjectivesDone(); }));
   }
-  // WAITS FOR ItemSelection: then the item panel's selections and validation are subscribed.
+  _subscriptions.push_back(Accessory::OnAccessorySelected.Subscribe(
+      [this](const AccessoryScriptable* a, const std::string& group, bool pre) { HandleAccessorySelected(a, group, pre); }));
+  _subscriptions.push_back(AccessoryColor::OnAccessoryColorSelected.Subscribe(
+      [this](const PaletteColorScriptable* color, bool pre) { HandleAccessoryColorSelected(color, pre); }));
+  _subscriptions.push_back(ItemGroupUI::OnItemGroupSelected.Subscribe(
+      [this](const ItemSelectionData& data, bool pre) { HandleGroupSelected(data, pre); }));
+  _subscriptions.push_back(ItemSelection::OnAllItemsValited.Subscribe([this] { HandleAllItemsValidated(); }));
   _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   _subscriptions.push_back(CustomGameView::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   _subscriptions.push_back(EndScreenshot::OnBackClicked.Subscribe([this] { HandleBackClicked(); }));
@@ -249,6 +259,8 @@ void Character::HandleNextGameplay() {
         hud->SetItemTextureOnboarding(true);
       }
       if (MeshDataScriptable* data = _accessoryMeshData.get()) GenerateNewBodyMesh(*data);
+      // After an adjust step the camera is already on its way to the accessory view.
+      OnAccessoryStepStarted.Invoke(_gameplayIndex > 0 && _gameplays[_gameplayIndex - 1].action != GameplayAction::Adjust);
       break;
     }
     case GameplayAction::Cut:

@@ -69,6 +69,7 @@ class Character : public engine::Component {
   // ---- notifications
   engine::Event<bool> OnClothObjectivesDone;  // argument: this was the last adjust cloth
   engine::Event<> OnAllObjectivesDone;        // the accessory step was validated
+  engine::Event<bool> OnAccessoryStepStarted;  // argument: the camera is on a resize or ironing close-up
 
   // ---- lifecycle
   void Awake() override;

@@ -93,6 +93,7 @@ void Player::OnEnable() {
   if (!character) return;
   character->OnClothObjectivesDone.Add(this, [this](bool isLast) { HandleClothObjectivesDone(isLast); });
   character->OnAllObjectivesDone.Add(this, [this] { HandleAllObjectivesDone(); });
+  character->OnAccessoryStepStarted.Add(this, [this](bool onCloseUp) { HandleAccessoryStepStarted(onCloseUp); });
   EndScreenshot::OnBackClicked.Add(this, [this] { HandleBackClicked(); });
   _subscribed = true;
 }
@@ -103,6 +104,7 @@ void Player::OnDisable() {
   if (Character* character = _character.get()) {
     character->OnClothObjectivesDone.Remove(this);
     character->OnAllObjectivesDone.Remove(this);
+    character->OnAccessoryStepStarted.Remove(this);
   }
   EndScreenshot::OnBackClicked.Remove(this);
 }
@@ -149,6 +151,12 @@ void Player::HandleClothObjectivesDone(bool isLast) {
 }
 
 void Player::EndCameraResetMovement() { _moving = false; }
+
+// A level whose last steps resize or iron leaves the camera on their close-up: the accessory step
+// brings it to the accessory view as the last adjusted garment does.
+void Player::HandleAccessoryStepStarted(bool onCloseUp) {
+  if (onCloseUp) HandleClothObjectivesDone(true);
+}
 
 void Player::HandleAllObjectivesDone() {
   if (CustomGameView* hud = _gameView.get()) {

@@ -73,6 +73,7 @@ class Player : public engine::Component {
   // ---- [camera moves]
   // Character: all objectives of one adjust cloth are done (isLast: it was the last one).
   void HandleClothObjectivesDone(bool isLast);
+  void HandleAccessoryStepStarted(bool onCloseUp);
   // Character: the accessory step was validated; the camera goes to the ending view and the level ends.
   void HandleAllObjectivesDone();
   // Back from the end screen to the accessory step (EndScreenshot::OnBackClicked).

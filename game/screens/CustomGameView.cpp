@@ -16,7 +16,10 @@
 #include "game/economy/CoinsTranslateAnim.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/Accessory.h"
+#include "game/screens/AccessoryColor.h"
 #include "game/screens/EndScreenshot.h"
+#include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
 
@@ -89,7 +92,14 @@ int CustomGameView::CurrentLevel() {
 
 bool CustomGameView::IsShowing(const Ref<GameObject>& hint) { return hint && hint->activeSelf(); }
 
-bool CustomGameView::ItemPanelActive() const { return IsShowing(_itemSelection); }
+bool CustomGameView::ItemPanelActive() const {
+  const ItemSelection* panel = _itemSelection.get();
+  return panel && panel->gameObject()->activeSelf();
+}
+
+void CustomGameView::ActivateItemPanel() {
+  if (ItemSelection* panel = _itemSelection.get()) panel->gameObject()->SetActive(true);
+}
 
 void CustomGameView::Init() {
   CustomizableGameView::Init();
@@ -115,13 +125,15 @@ void CustomGameView::OnEnable() {
       if (auto* control = button->GetComponent<engine::Button>()) control->SetInteractable(true);
   });
   CustomAds::OnRewardValidated.Add(this, [this](CustomAds::RVType type) { HandleRewardValidated(type); });
-  // WAITS FOR Accessory: its and AccessoryColor's OnNotEnoughMoney are subscribed here (HandleNotEnoughMoney).
+  Accessory::OnNotEnoughMoney.Add(this, [this] { HandleNotEnoughMoney(); });
+  AccessoryColor::OnNotEnoughMoney.Add(this, [this] { HandleNotEnoughMoney(); });
 }
 
 void CustomGameView::OnDisable() {
   CustomAds::OnAdActivated.Remove(this);
   CustomAds::OnRewardValidated.Remove(this);
-  // WAITS FOR Accessory: its and AccessoryColor's OnNotEnoughMoney are unsubscribed here.
+  Accessory::OnNotEnoughMoney.Remove(this);
+  AccessoryColor::OnNotEnoughMoney.Remove(this);
 }
 
 // ---------------------------------------------------------------- [story and celebration]
@@ -279,15 +291,15 @@ void CustomGameView::SetRotationUI(bool enable) { SetActive(_rotationUI, enable)
 void CustomGameView::SetSecondaryRotationUI(bool enable) { SetActive(_rotationSecondaryUI, enable); }
 
 void CustomGameView::SetupItems(const std::vector<ItemSelectionData>& items) {
-  // WAITS FOR ItemSelection: the item panel is activated and set up with `items` here (Setup).
-  (void)items;
+  ActivateItemPanel();
+  if (ItemSelection* panel = _itemSelection.get()) panel->Setup(items);
   SetActive(_finishButton, true);
   SetSecondaryRotationUI(true);
 }
 
 void CustomGameView::ShowItems() {
   SetSecondaryRotationUI(true);
-  // WAITS FOR ItemSelection: the item panel is activated again here.
+  ActivateItemPanel();
   SetActive(_finishButton, true);
 }
 
@@ -321,7 +333,8 @@ void CustomGameView::ShowClothUnlock(const std::vector<Ref<AccessoryScriptable>>
 }
 
 void CustomGameView::OnFinishButton() {
-  // WAITS FOR ItemSelection: the item panel's Validate ends the accessory step here.
+  // Only an open panel is validated: the step ends once.
+  if (ItemPanelActive()) _itemSelection->Validate();
 }
 
 // ---------------------------------------------------------------- [extra coins]

@@ -32,6 +32,7 @@ class Text;
 class AccessoryScriptable;
 class CoinsTranslateAnim;
 class EndScreenshot;
+class ItemSelection;
 class MilestoneModel;
 
 class CustomGameView : public CustomizableGameView {
@@ -150,8 +151,7 @@ class CustomGameView : public CustomizableGameView {
   engine::Ref<engine::GameObject> _sizeGauge;            // first child: the step's gauge picture
   engine::Ref<engine::RectTransform> _sizeGaugeLimit;    // the target marker
   engine::Ref<engine::RectTransform> _sizeGaugeCursor;
-  // WAITS FOR ItemSelection: the item panel component; its object stands for it meanwhile.
-  engine::Ref<engine::GameObject> _itemSelection;
+  engine::Ref<ItemSelection> _itemSelection;
   engine::Ref<engine::GameObject> _notEnoughMoneyPanel;
   engine::Ref<engine::GameObject> _extraMoneyButton;  // holds the Button bound to AskExtraMoney
   engine::Ref<engine::GameObject> _extraMoneyReward;
@@ -173,6 +173,8 @@ class CustomGameView : public CustomizableGameView {
   static int CurrentLevel();
   static bool IsShowing(const engine::Ref<engine::GameObject>& hint);
   bool ItemPanelActive() const;
+  // The item panel switched on (it starts inactive in the scene).
+  void ActivateItemPanel();
 
   float _maxSizeGaugeCursorOffset = 0;
   bool _zoomPerformed = false;

@@ -66,6 +66,27 @@ int StoredInt(const std::string& db, const std::string& key) {
   return value;
 }
 
+bool StoreInt(const std::string& db, const std::string& key, int value) {
+  sqlite3* h = nullptr;
+  bool stored = false;
+  if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
+      sqlite3_exec(h,
+                   "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL "
+                   "CHECK (kind IN ('int','float','string')), value NOT NULL)",
+                   nullptr, nullptr, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 'int', ?2)", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 2, value);
+      stored = sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return stored;
+}
+
 std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }

@@ -20,6 +20,9 @@ bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
+// Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
+// database and its table when they are not there yet; false when it cannot.
+bool StoreInt(const std::string& db, const std::string& key, int value);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();

@@ -42,29 +42,34 @@ float Star(float x, float y, float r) {
   return (d - edge) * 0.8f;
 }
 
-bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<png_byte> pixels(static_cast<size_t>(size) * size * 4);
-  for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      png_byte* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<png_byte>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<png_byte>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<png_byte>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<png_byte>(std::lround(Clamp01(c.a) * 255));
-    }
+bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
+                  std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(size);
-  image.height = static_cast<png_uint_32>(size);
-  image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), size * 4, nullptr)) {
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = channels == 3 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), width * channels, nullptr)) {
     if (error) *error = "cannot write " + path + ": " + image.message;
     png_image_free(&image);
     return false;
   }
   return true;
+}
+
+bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
+  std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
+  for (int row = 0; row < size; ++row)
+    for (int col = 0; col < size; ++col) {
+      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
+      Rgba c = shade(x, y);
+      unsigned char* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
+      p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
+      p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
+      p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
+      p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
+    }
+  return WritePngFile(path, size, size, 4, pixels, error);
 }
 
 int WritePngs(const std::string& dir, std::span<const PngEntry> entries, std::string* error) {

@@ -1,10 +1,11 @@
 #pragma once
 // The sprites' small rasteriser: colours with coverage, "over" compositing, signed-distance shapes
 // (negative inside, in pixels) and the PNG writer (libpng). Shared by the world, interface and
-// emoji sprites.
+// emoji sprites; the item pictures and pattern textures use the writer.
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tools/contentgen/Geometry.h"
 
@@ -26,6 +27,11 @@ float Seg(float x, float y, float ax, float ay, float bx, float by);
 float RoundRect(float x, float y, float hx, float hy, float r);
 // A five-pointed star's distance of outer radius r, a point upwards.
 float Star(float x, float y, float r);
+
+// Writes 8-bit pixels, rows from the top, `channels` per pixel (3: RGB, 4: RGBA), as a PNG file;
+// false with `error` set when it cannot.
+bool WritePngFile(const std::string& path, int width, int height, int channels, const std::vector<unsigned char>& pixels,
+                  std::string* error);
 
 using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
 // Writes a square RGBA PNG of `size` pixels shaded pixel by pixel; false with `error` set.

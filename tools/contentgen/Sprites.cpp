@@ -15,6 +15,9 @@
 //   lock.png, video.png, check.png, shop_bag.png  the lock, video, owned and shop pictograms
 //   new_badge.png      a red dot with a white "!" (own colours)
 //   ray.png            soft rays around a glow, behind a cell's picture
+//   none.png           the "nothing" pictogram of an item panel's None entry: a ring with a slash
+//   swatch.png         a colour swatch: a white disc shaded towards its lower edge, with a rim
+//                      (tinted with the swatch's colour)
 //   hand.png           the hints' pointing hand, index finger up (its tip at 45 %, 96 % of the
 //                      picture), white with a strong dark outline so it reads over any garment
 //   turn_left.png, turn_right.png  the rotation controls: an arc with its arrowhead at one end
@@ -233,6 +236,24 @@ Rgba Ray(float x, float y) {
   return {1, 1, 1, Clamp01(0.55f * fade * rays * rays + 0.5f * glow)};
 }
 
+Rgba NoneSign(float x, float y) {
+  const float ring = std::fabs(std::hypot(x, y) - 40) - 7;
+  const float slash = Seg(x, y, -28, -28, 28, 28) - 7;
+  return Pictogram(std::min(ring, slash));
+}
+
+Rgba Swatch(float x, float y) {
+  const float r = std::hypot(x, y);
+  Rgba c;
+  Rgba rim = kRim;
+  rim.a = 0.35f * Cover(r - 58);
+  Over(c, rim);
+  // Lighter towards the top left, a little darker towards the bottom: the tint keeps its tone.
+  const float shade = std::clamp(1.0f - 0.12f * Clamp01((-y + 0.4f * x) / 56.0f), 0.0f, 1.0f);
+  Over(c, {shade, shade, shade, Cover(r - 55)});
+  return c;
+}
+
 // A convex polygon's distance (negative inside; outside it is the largest edge distance, exact
 // along the edges and a little short near the corners, which the one-pixel edge does not show).
 // The points go round in either direction.
@@ -345,7 +366,8 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
                            {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},
                            {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
-                           {"world_runway.png", 128, WorldRunway}};
+                           {"world_runway.png", 128, WorldRunway}, {"none.png", 128, NoneSign},
+                           {"swatch.png", 128, Swatch}};
   return WritePngs(dir, entries, error);
 }
 

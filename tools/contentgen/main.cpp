@@ -1,9 +1,10 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
 //   contentgen --out DIR [--sprites DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
-// the objective vertices of garments. --sprites also writes the world, interface and chat sprites (PNG)
-// there, and the shop's item pictures under its items/ folder. Exit 0 on success, 1 when a file cannot be written, 2 on
-// bad arguments.
+// the objective vertices of garments. --sprites also writes the world, interface and chat sprites
+// (PNG) there, the shop's item pictures and the pattern pictures under its items/ folder, and the
+// garments' pattern textures under its patterns/ folder. Exit 0 on success, 1 when a file cannot
+// be written, 2 on bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   try {
     using Family = contentgen::Files (*)();
     contentgen::Files accessories;  // kept for the shop's item pictures
+    contentgen::Files garments;     // kept for the pattern pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
                           contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
       contentgen::Files files = family();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         ++written;
       }
       if (family == contentgen::MakeAccessories) accessories = std::move(files);
+      if (family == contentgen::MakeGarments) garments = std::move(files);
     }
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
@@ -84,6 +87,11 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/items", ec);
       if (ec || contentgen::WriteItemIcons(sprites + "/items", accessories, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/patterns", ec);
+      if (ec || contentgen::WritePatterns(sprites, garments, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

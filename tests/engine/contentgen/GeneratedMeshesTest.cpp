@@ -13,6 +13,7 @@
 #include <sys/wait.h>  // WEXITSTATUS
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -304,6 +305,13 @@ TEST(GeneratedMeshes, GeneratorWritesTheSameBytesEveryRun) {
   atelier::test::RemoveTree(dir);
 }
 
+// Runs the generator with its sprites into `dir` (meshes/ and sprites/ below it).
+bool GenerateWithSprites(const std::string& dir) {
+  const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "/meshes\" --sprites \"" + dir +
+                          "/sprites\" > /dev/null";
+  return std::system(cmd.c_str()) == 0;
+}
+
 // The shop's item pictures: one per line of items/icons.txt, each showing its item in the listed
 // colours on a transparent ground, the same bytes on every run.
 TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
@@ -311,9 +319,7 @@ TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
   const std::string items = kMeshes + "/../sprites/items";
   std::istringstream table(atelier::test::ReadFile(items + "/icons.txt"));
   const std::string dir = atelier::test::MakeTempDir("contentgen-sprites");
-  const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "/meshes\" --sprites \"" + dir +
-                          "/sprites\" > /dev/null";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  ASSERT_TRUE(GenerateWithSprites(dir));
   std::string label, mesh, slot0, slot1;
   int pictures = 0;
   while (table >> label >> mesh >> slot0 >> slot1) {
@@ -350,6 +356,94 @@ TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
     EXPECT_GT(mainColour, opaque / 20) << "the picture does not show " << slot0;
   }
   EXPECT_EQ(pictures, 30);
+  atelier::test::RemoveTree(dir);
+}
+
+// The item panel's patterns: each line of items/patterns.txt has its picture (the garment drawn in
+// the sample colour, the print visible on it) and, but for a plain offer, its texture (opaque grey:
+// white cloth and a darker print over the garment's whole uv square), the same bytes on every run.
+TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture) {
+  atelier::test::TestWorld world;
+  const std::string sprites = kMeshes + "/../sprites";
+  std::istringstream table(atelier::test::ReadFile(sprites + "/items/patterns.txt"));
+  const std::string dir = atelier::test::MakeTempDir("contentgen-patterns");
+  ASSERT_TRUE(GenerateWithSprites(dir));
+  const auto load = [](const std::string& path) {
+    std::string error;
+    std::unique_ptr<engine::Texture> t = engine::ImageCodec::LoadTextureFile(path, &error);
+    EXPECT_NE(t, nullptr) << path << ": " << error;
+    return t;
+  };
+  std::string label, mesh, pattern, texture, colour;
+  float tilesU = 0, tilesV = 0;
+  std::set<std::string> meshes, patterns;
+  while (table >> label >> mesh >> pattern >> texture >> tilesU >> tilesV >> colour) {
+    SCOPED_TRACE(label);
+    meshes.insert(mesh);
+    patterns.insert(pattern);
+    EXPECT_GE(tilesU, 1.0f);
+    EXPECT_GE(tilesV, 1.0f);
+    const bool plain = pattern == "plain";
+    EXPECT_EQ(texture == "-", plain);
+    std::vector<std::string> files{"/items/" + label + ".png"};
+    if (!plain) files.push_back("/patterns/" + texture + ".png");
+    for (const std::string& file : files)
+      EXPECT_EQ(atelier::test::ReadFile(sprites + file), atelier::test::ReadFile(dir + "/sprites" + file)) << file;
+
+    if (!plain) {
+      std::unique_ptr<engine::Texture> print = load(sprites + "/patterns/" + texture + ".png");
+      ASSERT_NE(print, nullptr);
+      ASSERT_EQ(print->width(), 512);
+      ASSERT_EQ(print->height(), 512);
+      int cloth = 0, ink = 0;
+      for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+          const engine::Color c = print->GetPixel(x, y);
+          ASSERT_EQ(c.a, 1.0f);
+          ASSERT_EQ(c.r, c.g);
+          ASSERT_EQ(c.g, c.b);
+          cloth += c.r > 0.97f;
+          ink += c.r < 0.75f;
+        }
+      EXPECT_GT(cloth, 512 * 512 / 5) << "too little cloth";
+      EXPECT_GT(ink, 512 * 512 / 10) << "too little print";
+      // The print repeats over the whole square: each quarter has as much of it, within a fifth.
+      int quarters[4] = {0, 0, 0, 0};
+      for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) quarters[(y / 256) * 2 + x / 256] += print->GetPixel(x, y).r < 0.75f;
+      for (int q : quarters) EXPECT_NEAR(q, ink / 4, ink / 20);
+    }
+
+    std::unique_ptr<engine::Texture> picture = load(sprites + "/items/" + label + ".png");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width(), 256);
+    EXPECT_EQ(picture->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(picture->GetPixel(255, 255).a, 0.0f);
+    const unsigned v = static_cast<unsigned>(std::stoul(colour.substr(1), nullptr, 16));
+    const engine::Color sample(((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1);
+    // The cloth at the shading tones of the pictures, and the print darker by the same factor.
+    int opaque = 0, plainCloth = 0, printed = 0;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        const engine::Color c = picture->GetPixel(x, y);
+        if (c.a < 0.99f) continue;
+        ++opaque;
+        const auto near = [&](float tone) {
+          return std::fabs(c.r - sample.r * tone) + std::fabs(c.g - sample.g * tone) + std::fabs(c.b - sample.b * tone) < 0.05f;
+        };
+        for (float tone : {0.62f, 0.75f, 0.9f, 1.0f}) {
+          if (near(tone)) ++plainCloth;
+          if (near(tone * 0.58f)) ++printed;
+        }
+      }
+    EXPECT_GT(opaque, 256 * 256 / 8);
+    EXPECT_GT(plainCloth, opaque / 20) << "the picture does not show " << colour;
+    if (!plain) {
+      EXPECT_GT(printed, opaque / 50) << "the picture does not show the print";
+    }
+  }
+  EXPECT_EQ(meshes, (std::set<std::string>{"shirt.glb", "skirt.glb"}));
+  EXPECT_GE(patterns.size(), 5u);
   atelier::test::RemoveTree(dir);
 }
 

@@ -1,7 +1,6 @@
 // The whole program on the game's content: the boot scene loads the level of the stored progress
 // through the level pipeline.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -10,24 +9,6 @@
 #include "tests/support/TestWorld.h"
 
 using namespace atelier::test;
-
-namespace {
-
-// What an outside tool would do to a player's progress (docs/settings-database.md).
-void StoreInt(const std::string& db, const std::string& key, int value) {
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open(db.c_str(), &h), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 'int', ?2)", -1, &st, nullptr),
-            SQLITE_OK);
-  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 2, value);
-  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-  sqlite3_finalize(st);
-  sqlite3_close(h);
-}
-
-}  // namespace
 
 TEST(BootProgram, TheGameContentIsValid) {
   ProgramResult r = RunAtelier({"--validate"});
@@ -62,7 +43,7 @@ TEST(BootProgram, BootsIntoTheLevelOfTheStoredProgress) {
                                 "scenes/Game 1.scene.json"},
                         Case{5, "AdvancedEntryLoader : loading Looping (With loop) scene , current index :5, "
                                 "LoopingScenes count : 1, scenes/Game 1.scene.json"}}) {
-    StoreInt(db, "LEVEL_ID", c.level);
+    ASSERT_TRUE(StoreInt(db, "LEVEL_ID", c.level));
     const std::string runLog = d.path + "/level" + std::to_string(c.level) + ".log";
     ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "60", "--log-file", runLog});
     ASSERT_EQ(r.exitCode, 0) << r.output;

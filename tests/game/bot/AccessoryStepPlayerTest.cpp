@@ -1,5 +1,6 @@
-// The accessory step, the door the bot stops at: the run has reached as far as the game goes, the
-// finger is lifted and nothing counts as stuck.
+// The accessory step in a scene without an item panel: the run has reached as far as the game goes
+// there, the finger is lifted and nothing counts as stuck. (The panel itself is played in the
+// game's levels: AutoplayBotTest and the program tests.)
 #include <gtest/gtest.h>
 
 #include "game/bot/AccessoryStepPlayer.h"
@@ -8,7 +9,7 @@
 
 namespace atelier::test {
 
-TEST(AccessoryStepPlayer, StopsAtTheDoorWithTheRunReached) {
+TEST(AccessoryStepPlayer, WithoutAnItemPanelTheRunHasReachedItsEnd) {
   TestWorld world;
   BotSession session;
   session.finger.Down({10, 10});

@@ -8,9 +8,10 @@
 
 using namespace atelier::test;
 
-// A fresh player: the bot taps play, drags every anchor of the first level onto its target and
-// stops at the accessory step, the furthest the game goes for now.
-TEST(AutoplayProgram, PlaysTheFirstLevelUpToTheAccessoryStep) {
+// A fresh player: the bot taps play, drags every anchor of the first level onto its target, picks
+// its accessories, patterns and colours and finishes; the run ends at the level's ending, the
+// furthest the game goes for now.
+TEST(AutoplayProgram, PlaysTheFirstLevelThroughTheAccessoryStepToItsEnding) {
   TempDir d;
   const std::string report = d.path + "/report.json";
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--report", report, "--data", d.path});
@@ -20,7 +21,8 @@ TEST(AutoplayProgram, PlaysTheFirstLevelUpToTheAccessoryStep) {
   EXPECT_EQ(j["level"], 0);
   EXPECT_EQ(j["scene"], "Tutorial 1");
   EXPECT_EQ(j["state"], "GAME");
-  EXPECT_EQ(j["currency"], 200) << "the welcome gift, nothing spent";
+  EXPECT_GT(j["coinsSpent"].get<int>(), 0) << "the welcome gift buys something";
+  EXPECT_EQ(j["currency"], 200 - j["coinsSpent"].get<int>()) << "the welcome gift less what the step bought";
   EXPECT_GT(j["gameTime"].get<double>(), 0.0);
   EXPECT_FALSE(j.contains("stuck")) << j.dump();
   const nlohmann::json& steps = j["steps"];
@@ -30,9 +32,10 @@ TEST(AutoplayProgram, PlaysTheFirstLevelUpToTheAccessoryStep) {
   for (const auto& rating : steps.front()["ratings"]) EXPECT_EQ(rating, "Perfect") << j.dump();
   EXPECT_EQ(steps.back()["action"], "Accessory");
   EXPECT_TRUE(steps.back()["ratings"].empty());
+  EXPECT_FALSE(steps.back()["choices"].empty()) << j.dump();
   // One printed line per step, then the level's summary.
   EXPECT_TRUE(Has(r.output, "autoplay: Tutorial 1 step 1 Adjust: Perfect")) << r.output;
-  EXPECT_TRUE(Has(r.output, "Accessory: no ratings")) << r.output;
+  EXPECT_TRUE(Has(r.output, "autoplay: Tutorial 1 step 2 Accessory: Top ")) << r.output;
   EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME")) << r.output;
 }
 

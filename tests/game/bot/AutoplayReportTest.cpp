@@ -17,8 +17,10 @@ AutoplayReport Sample() {
   r.level = 0;
   r.scene = "Tutorial 1";
   r.state = "GAME";
-  r.steps = {{"Adjust", {"Perfect", "Almost", "Perfect"}}, {"Accessory", {}}};
-  r.currency = 200;
+  r.steps = {{"Adjust", {"Perfect", "Almost", "Perfect"}, {}},
+             {"Accessory", {}, {{"Top", "TopStripes", "coins", 60}, {"Shoes", "ShoesNone", "free", 0}, {"Bags", "BagCream", "video", 0}}}};
+  r.currency = 140;
+  r.coinsSpent = 60;
   r.gameTime = 21.5;
   return r;
 }
@@ -29,7 +31,15 @@ TEST(AutoplayReport, JsonHoldsTheDocumentedMembersInOrder) {
   AutoplayReport r = Sample();
   EXPECT_EQ(r.ToJson(),
             R"({"level":0,"scene":"Tutorial 1","state":"GAME","steps":[{"action":"Adjust","ratings":["Perfect","Almost",)"
-            R"("Perfect"]},{"action":"Accessory","ratings":[]}],"currency":200,"gameTime":21.5})");
+            R"("Perfect"]},{"action":"Accessory","ratings":[],"choices":[{"group":"Top","item":"TopStripes","paid":"coins",)"
+            R"("price":60},{"group":"Shoes","item":"ShoesNone","paid":"free","price":0},{"group":"Bags","item":"BagCream",)"
+            R"("paid":"video","price":0}]}],"currency":140,"coinsSpent":60,"gameTime":21.5})");
+  // An accessory step without picks still lists its (empty) choices; other steps have none.
+  r.steps[1].choices.clear();
+  const nlohmann::json empty = nlohmann::json::parse(r.ToJson());
+  EXPECT_TRUE(empty["steps"][1]["choices"].is_array());
+  EXPECT_TRUE(empty["steps"][1]["choices"].empty());
+  EXPECT_FALSE(empty["steps"][0].contains("choices"));
   r.stuck = "no progress for 15 s";
   r.steps.clear();
   const nlohmann::json j = nlohmann::json::parse(r.ToJson());
@@ -38,14 +48,17 @@ TEST(AutoplayReport, JsonHoldsTheDocumentedMembersInOrder) {
   EXPECT_TRUE(j["steps"].empty());
 }
 
-TEST(AutoplayReport, PrintedLinesNameTheStepTheActionAndTheRatings) {
+TEST(AutoplayReport, PrintedLinesNameTheStepTheActionAndTheRatingsOrPicks) {
   AutoplayReport r = Sample();
   EXPECT_EQ(r.StepLine(0), "autoplay: Tutorial 1 step 1 Adjust: Perfect, Almost, Perfect");
+  EXPECT_EQ(r.StepLine(1),
+            "autoplay: Tutorial 1 step 2 Accessory: Top TopStripes (coins 60), Shoes ShoesNone (free), Bags BagCream (video)");
+  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps, currency 140, 21.5 s");
+  r.steps[1].choices.clear();
   EXPECT_EQ(r.StepLine(1), "autoplay: Tutorial 1 step 2 Accessory: no ratings");
-  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps, currency 200, 21.5 s");
   r.stuck = "no progress for 15 s in step 1 (Adjust)";
   r.steps.resize(1);
-  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in GAME after 1 step, currency 200, 21.5 s; "
+  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in GAME after 1 step, currency 140, 21.5 s; "
                              "stuck: no progress for 15 s in step 1 (Adjust)");
   AutoplayReport none;
   none.state = "NONE";

@@ -29,7 +29,7 @@ bool BotStage::Begin(StepPlayer& player, GameplayAction action, float seconds) {
     if (!session.character) session.character = engine::FindObjectOfType<Character>();
     if (!session.player) session.player = engine::FindObjectOfType<Player>();
     if (session.Ready() && session.character->currentGameplay()->action == action) {
-      session.report.steps.push_back({"step", {}});
+      session.report.steps.push_back({"step", {}, {}});
       session.clothIndex = -1;
       session.attempts.clear();
       player.Reset();

@@ -147,7 +147,7 @@ TEST_F(DressingAssets, WorldSpritesHaveShapeAndTransparentCorners) {
   for (const Case& c : {Case{"anchor_ring.png", 128, false}, Case{"anchor_hint.png", 128, false},
                         Case{"anchor_target.png", 128, false}, Case{"steam.png", 64, false},
                         Case{"sparkle.png", 64, false}, Case{"size_gauge.png", 128, false},
-                        Case{"crumple.png", 256, true}}) {
+                        Case{"crumple.png", 256, true}, Case{"none.png", 128, false}, Case{"swatch.png", 128, false}}) {
     auto* t = engine::AssetDatabase::Load<engine::Texture>(std::string("sprites/") + c.file);
     ASSERT_NE(t, nullptr) << c.file;
     EXPECT_EQ(t->width(), c.size) << c.file;

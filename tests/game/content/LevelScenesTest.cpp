@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/platform/painting/PaintAlongTool.h"
 #include "engine/platform/painting/PaintChannelCounter.h"
@@ -254,30 +255,42 @@ TEST_P(LevelScene, ResizeShapesAndBodyCapsExist) {
   }
 }
 
-TEST_P(LevelScene, OneGarmentTakesThePlayersColourTheOthersAStartColour) {
+TEST_P(LevelScene, GarmentsTakeThePlayersColourThroughTheirTabOrKeepAStartColour) {
   std::vector<CharacterClothColor*> colouring = Under<CharacterClothColor>(character->gameObject());
-  ASSERT_EQ(colouring.size(), 1u);
-  EXPECT_NE(colouring[0]->_startColor.get(), nullptr);
-  // The accessory step offers that garment's palette.
-  const ItemSelectionData* group = nullptr;
-  for (const ItemSelectionData& item : character->_items)
-    if (item.clothColor.get() == colouring[0]) group = &item;
-  ASSERT_NE(group, nullptr) << "an item group colours the garment";
-  ASSERT_NE(group->palette.get(), nullptr);
-  EXPECT_GE(group->palette->colorScriptables.size(), 3u);
-  for (const auto& c : group->palette->colorScriptables) EXPECT_NE(c.get(), nullptr);
+  ASSERT_FALSE(colouring.empty());
+  for (CharacterClothColor* garment : colouring) {
+    SCOPED_TRACE(garment->gameObject()->name());
+    EXPECT_NE(garment->_startColor.get(), nullptr);
+    // A pattern-and-colour tab of the accessory step offers that garment's palette and patterns.
+    const ItemSelectionData* group = nullptr;
+    for (const ItemSelectionData& item : character->_items)
+      if (item.clothColor.get() == garment) group = &item;
+    ASSERT_NE(group, nullptr) << "an item group colours the garment";
+    ASSERT_NE(group->palette.get(), nullptr);
+    EXPECT_GE(group->palette->colorScriptables.size(), 8u);
+    for (const auto& c : group->palette->colorScriptables) EXPECT_NE(c.get(), nullptr);
+    EXPECT_NE(group->textures.get(), nullptr);
+    EXPECT_EQ(group->relatedMesh.get(), garment->_renderer.get()) << "the patterns go on the garment the colours go on";
+  }
   // Every other garment of the rig wears its fixed colour from the start (the start colour is used
-  // up then); a smoothing overlay follows its garment's.
+  // up then); each garment of the rig is coloured one way or the other; a smoothing overlay follows
+  // its garment's colour.
   auto* denim = engine::AssetDatabase::Load<PaletteColorScriptable>("data/colors/Denim.asset.json");
   ASSERT_NE(denim, nullptr);
   std::vector<ItemCloth*> fixed = Under<ItemCloth>(character->gameObject());
-  EXPECT_FALSE(fixed.empty());
   for (ItemCloth* cloth : fixed) {
     EXPECT_EQ(cloth->_startColor.get(), nullptr);
     EXPECT_EQ(cloth->relatedMesh()->ResolveColor(cloth->_materialIndex, "_Color"), denim->mainColor);
   }
+  engine::Transform* rig = character->_clothAnimator->transform();
+  for (int i = 0; i < rig->childCount(); ++i) {
+    GameObject* garment = rig->GetChild(i)->gameObject();
+    if (!garment->GetComponent<engine::MeshCollider>()) continue;  // an overlay, not a garment
+    EXPECT_TRUE(garment->GetComponent<CharacterClothColor>() || garment->GetComponent<ItemCloth>()) << garment->name();
+  }
   for (CharacterClothSmooth* s : Under<CharacterClothSmooth>(character->gameObject()))
-    EXPECT_EQ(colouring[0]->_clothSmooth.get(), s) << "the crumpled overlay takes the garment's start colour";
+    EXPECT_TRUE(std::any_of(colouring.begin(), colouring.end(), [&](CharacterClothColor* c) { return c->_clothSmooth.get() == s; }))
+        << "the crumpled overlay takes its garment's start colour";
 }
 
 TEST_P(LevelScene, RatingLabelPlayerHandsAndAnchorTemplateAreInPlace) {

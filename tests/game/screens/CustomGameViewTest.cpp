@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/ItemSelection.h"
 #include "game/state/MilestoneModel.h"
 #include "game/views/EnvironmentView.h"
 #include "game/views/MilestoneItemView.h"
@@ -429,6 +430,29 @@ TEST_F(Hud, TheAccessoryStepAndThePoseSwitchTheirControls) {
     EXPECT_EQ(hud.rotationUI->activeSelf(), s.rotation) << s.name;
     EXPECT_EQ(hud.rotationSecondaryUI->activeSelf(), s.rotationItems) << s.name;
   }
+}
+
+// The item panel opens with the step and again when the player comes back from the pose; the
+// finish button validates it once: a second tap finds it closed.
+TEST_F(Hud, TheFinishButtonValidatesTheOpenItemPanelOnce) {
+  Load(0);
+  int validated = 0;
+  engine::Subscription s = ItemSelection::OnAllItemsValited.Subscribe([&] { ++validated; });
+  hud.itemPanel->SetActive(false);
+  view().OnFinishButton();
+  EXPECT_EQ(validated, 0) << "nothing to validate before the step";
+  view().SetupItems({});
+  EXPECT_TRUE(hud.itemPanel->activeSelf());
+  EXPECT_TRUE(hud.itemSelection->data().empty());
+  view().OnFinishButton();
+  EXPECT_EQ(validated, 1);
+  EXPECT_FALSE(hud.itemPanel->activeSelf());
+  view().OnFinishButton();
+  EXPECT_EQ(validated, 1);
+  view().ShowItems();
+  EXPECT_TRUE(hud.itemPanel->activeSelf());
+  view().OnFinishButton();
+  EXPECT_EQ(validated, 2);
 }
 
 TEST_F(Hud, TheShutterEndsTheLevel) {

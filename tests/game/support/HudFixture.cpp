@@ -5,6 +5,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/screens/ItemSelection.h"
 #include "tests/game/support/ViewSceneFixture.h"
 
 namespace atelier::test {
@@ -68,7 +69,8 @@ HudObjects BuildHud(Transform* canvas, MilestoneModel* model) {
   v._sizeGaugeCursor = h.cursor =
       ViewScenes::Rect("Cursor", h.gauge->transform(), {HudObjects::kCursorStart, HudObjects::kCursorHeight}, {20, 80});
 
-  v._itemSelection = h.itemPanel = Panel("ItemPanel", t, true);
+  h.itemPanel = Panel("ItemPanel", t, true);
+  v._itemSelection = h.itemSelection = h.itemPanel->AddComponent<ItemSelection>();
   v._finishButton = h.finishButton = With<engine::Button>("Finish", t)->gameObject();
 
   v._notEnoughMoneyPanel = h.moneyPanel = Panel("ExtraCoins", t, true);

@@ -4,7 +4,7 @@
 // (the middle of the screen stays free for the game's presses): the level label, retry
 // button and tap hand; the hints (the first-adjust hint with its two panels and dimmed background);
 // the rotation controls with their arrows; the gauge (picture, target marker, cursor starting at
-// kCursorStart); a stand-in item panel and the finish button; the extra-coins panel; the story
+// kCursorStart); an item panel without rows and the finish button; the extra-coins panel; the story
 // block; the "amazing" banner and a looping effect template (two systems under an empty root).
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/screens/CustomGameView.h"
 
+class ItemSelection;
 class MilestoneModel;
 
 namespace atelier::test {
@@ -46,6 +47,7 @@ struct HudObjects {
   engine::RectTransform* marker = nullptr;
   engine::RectTransform* cursor = nullptr;
   engine::GameObject* itemPanel = nullptr;
+  ItemSelection* itemSelection = nullptr;  // on itemPanel, without rows
   engine::GameObject* finishButton = nullptr;
   engine::GameObject* moneyPanel = nullptr;
   engine::Button* moneyButton = nullptr;
@@ -71,7 +73,7 @@ struct HudObjects {
 };
 
 // Builds the HUD under `canvas` with `model` as its milestone model (may be null). The item panel
-// stand-in and the extra-coins panel start active, every hint, the gauge, the rotation controls and
+// and the extra-coins panel start active, every hint, the gauge, the rotation controls and
 // the loading cover inactive.
 HudObjects BuildHud(engine::Transform* canvas, MilestoneModel* model);
 
