@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -89,6 +90,8 @@ class EndLevelScene : public ::testing::Test {
     curtain = w.Object(EndLevel::kCurtainName);
 
     GameObject* part = w.Object("EndLevel");
+    group = part->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0);
     endLevel = part->AddComponent<EndLevel>();
     GameObject* frame = GameObject::Create("Frame", part->transform());
     auto* rect = frame->ReplaceTransform<engine::RectTransform>();
@@ -114,10 +117,14 @@ class EndLevelScene : public ::testing::Test {
   engine::Camera* capture = nullptr;
   GameObject* curtain = nullptr;
   EndLevel* endLevel = nullptr;
+  engine::CanvasGroup* group = nullptr;
   engine::ParticleSystem* burst = nullptr;
 };
 
-TEST_F(EndLevelScene, BeforeThePhotoTheLabelReadsNoLike) { EXPECT_EQ(Likes(), "0 like"); }
+TEST_F(EndLevelScene, BeforeThePhotoThePartIsHiddenAndTheLabelReadsNoLike) {
+  EXPECT_EQ(Likes(), "0 like");
+  EXPECT_EQ(group->alpha(), 0);
+}
 
 TEST_F(EndLevelScene, ThePhotoIsTakenFromAboveTheMainCameraAtTheFramesSize) {
   Player::ZoomRatio = 0.5f;
@@ -164,6 +171,7 @@ TEST_F(EndLevelScene, TheLikesCountUpOverTwoSecondsASecondAfterThePhotoThenTheBu
   EXPECT_EQ(endLevel->photo(), nullptr) << "the photo waits for the end of the frame";
   w.Frame();
   ASSERT_NE(endLevel->photo(), nullptr);
+  EXPECT_EQ(group->alpha(), 1) << "the part shows with its photo";
   const int likes = endLevel->likeCount();
   EXPECT_GE(likes, 400);
   EXPECT_LE(likes, 499);
