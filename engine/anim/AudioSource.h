@@ -1,9 +1,10 @@
 #pragma once
-// AudioSource: plays a clip (music, jingles, star sounds). Silent for now, but its state is right:
+// AudioSource: plays a clip (music, jingles, star sounds); the audio service (engine/platform/Audio.h)
+// hears every start through OnSoundStarted and plays the clip's file. Its state:
 // it plays for the clip's length (unscaled time: sound does not slow down with the time scale),
 // from the start again with `loop`, until Stop. One-shots play alongside the clip and count as
 // playing too. An enabled source with playOnAwake plays when its object becomes active; disabling
-// stops it. Every start raises OnSoundStarted, which is how tests (and a future mixer) hear it.
+// stops it. Every start raises OnSoundStarted.
 #include <vector>
 
 #include "engine/anim/AudioClip.h"

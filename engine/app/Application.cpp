@@ -15,6 +15,7 @@
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/AdMediation.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/render/RenderBackend.h"
@@ -130,6 +131,9 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     AdMediation::SetOverlayEnabled(!ctx.headless);
     AdMediation::SetPolicy(ctx.headless ? cmd.ads.value_or(AdsPolicy::Complete) : cmd.ads);
     StoreReview::SetModalEnabled(!ctx.headless);
+    // Sound is heard in the window; headless the null device records what would have played.
+    Audio::Init();
+    if (!ctx.headless) Audio::OpenDevice();
     if (cmd.seed) Random::InitState(*cmd.seed);
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));

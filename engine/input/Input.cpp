@@ -79,6 +79,7 @@ void InputModule::FeedScript() {
       case InputScriptStep::Phase::Tap:
         if (!FeedTap(s, index)) return;
         break;
+      case InputScriptStep::Phase::Text: Queue({EventType::Text, 0, {}, s.target}); break;
       case InputScriptStep::Phase::Down: Queue({EventType::PointerDown, s.finger, p, {}}); break;
       case InputScriptStep::Phase::Move: Queue({EventType::PointerMove, s.finger, p, {}}); break;
       case InputScriptStep::Phase::Up:

@@ -17,6 +17,7 @@ const char* PhaseName(InputScriptStep::Phase p) {
     case InputScriptStep::Phase::Move: return "move";
     case InputScriptStep::Phase::Up: return "up";
     case InputScriptStep::Phase::Tap: return "tap";
+    case InputScriptStep::Phase::Text: return "text";
   }
   return "?";
 }
@@ -46,7 +47,7 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       std::string at = "step " + std::to_string(i) + ": ";
       size_t before = problems.size();
       if (!j.is_object()) {
-        fail(at + "must be an object {\"t\", \"phase\", \"x\", \"y\", \"finger\"} or {\"t\", \"tap\"}");
+        fail(at + "must be an object {\"t\", \"phase\", \"x\", \"y\", \"finger\"}, {\"t\", \"tap\"} or {\"t\", \"text\"}");
         continue;
       }
       InputScriptStep s;
@@ -55,6 +56,18 @@ bool InputScript::Parse(const std::string& text, const std::string& source, std:
       else if ((s.t = t->get<double>()) < 0) fail(at + "\"t\" must not be negative");
       else if (s.t < lastT) fail(at + "\"t\" goes back in time (" + std::to_string(s.t) + " after " + std::to_string(lastT) + ")");
       auto tap = j.find("tap");
+      auto typed = j.find("text");
+      if (typed != j.end()) {
+        s.phase = InputScriptStep::Phase::Text;
+        if (!typed->is_string() || typed->get<std::string>().empty()) fail(at + "\"text\" must be the text to type");
+        else s.target = typed->get<std::string>();
+        for (const char* member : {"phase", "x", "y", "tap", "finger"})
+          if (j.contains(member)) fail(at + "a text step types on the keyboard and takes no \"" + member + "\"");
+        if (problems.size() != before) continue;
+        lastT = s.t;
+        steps.push_back(s);
+        continue;
+      }
       if (tap != j.end()) {
         s.phase = InputScriptStep::Phase::Tap;
         if (!tap->is_string() || tap->get<std::string>().empty())

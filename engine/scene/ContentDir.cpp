@@ -51,7 +51,7 @@ void SetFolder(const std::string& dir) {
 }
 
 // The folders contentgen writes into the assembled content folder.
-constexpr const char* kGeneratedFolders[] = {"meshes/", "sprites/"};
+constexpr const char* kGeneratedFolders[] = {"meshes/", "sprites/", "sounds/"};
 
 }  // namespace
 

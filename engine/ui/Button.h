@@ -13,6 +13,8 @@ class Button : public Selectable, public IPointerClickHandler {
   ATELIER_OBJECT(Button, Selectable)
  public:
   Event<> onClick;
+  // Class-wide: every button's click, before its own listeners (the game's tap sound).
+  static Event<Button*> OnAnyClick;
   // Bound in the scene ("onClick"); run after onClick's listeners.
   std::vector<PersistentCall>& onClickCalls() { return onClickCalls_; }
 

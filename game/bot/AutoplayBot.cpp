@@ -30,6 +30,7 @@
 namespace {
 
 constexpr const char* kPlayLabel = "TAP TO PLAY";
+constexpr const char* kChooserDoneLabel = "DONE";  // the avatar chooser, open by itself on the first launch
 constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
@@ -87,6 +88,8 @@ struct AutoplayBot::State {
   void Finish();
 
   void Menu();
+  // Presses the first shown, interactable button whose label reads `text`.
+  bool TapShownButton(const char* text);
   StepPlayer* PlayerFor(GameplayAction action);
   void BeginStep();
   void PlayStep();
@@ -211,19 +214,25 @@ void AutoplayBot::State::Menu() {
     return;
   }
   if (BotSession::Now() - lastTap < kTapRetrySeconds) return;
+  // The chooser that covers the play area on the first launch is closed first, as a player would.
+  if (TapShownButton(kPlayLabel)) playButtonSeen = true;
+  else TapShownButton(kChooserDoneLabel);
+}
+
+bool AutoplayBot::State::TapShownButton(const char* text) {
   for (engine::TextLabel* label : engine::FindObjectsOfType<engine::TextLabel>()) {
-    if (label->text() != kPlayLabel) continue;
+    if (label->text() != text) continue;
     engine::Button* button = label->GetComponentInParent<engine::Button>();
     if (!button || !button->isActiveAndEnabled()) continue;
     const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
     if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) continue;
     auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
     if (!rect) continue;
-    finger.Down(rect->screenRect().center());
+    session.finger.Down(rect->screenRect().center());
     lastTap = BotSession::Now();
-    playButtonSeen = true;
-    return;
+    return true;
   }
+  return false;
 }
 
 // ---------------------------------------------------------------- [steps]

@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "game/state/GameManager.h"
+#include "game/services/GameSounds.h"
 
 ATELIER_REFLECT(CoinCounter) {
   b.Field("_currencyText", &CoinCounter::_currencyText)
@@ -48,6 +49,8 @@ void CoinCounter::Count(float animDuration, bool rewriteEveryFrame) {
   }
   const int32_t gap = target - shown;
   if (!updating || (gap > 0) != (amountPerInterval > 0)) {
+    // Coins coming in jingle once per count.
+    if (gap > 0 && !updating) GameSounds::Play(GameSounds::Sound::Coins);
     updating = true;
     amountPerInterval = StepFor(gap, timeInterval, animDuration);
     elapsedTime = timeInterval;

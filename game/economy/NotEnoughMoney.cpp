@@ -1,15 +1,16 @@
 #include "game/economy/NotEnoughMoney.h"
 
 #include "engine/core/Reflection.h"
+#include "game/economy/AvatarUI.h"
 
 ATELIER_REFLECT(NotEnoughMoney) { b.Field("_popEvent", &NotEnoughMoney::_popEvent).Method("Pop", &NotEnoughMoney::Pop); }
 
 void NotEnoughMoney::OnEnable() {
-  // WAITS FOR AvatarManagerUI: its static OnNotEnoughMoney is subscribed here and calls Pop.
+  AvatarUI::OnNotEnoughMoney.Add(this, [this] { Pop(); });
 }
 
 void NotEnoughMoney::OnDisable() {
-  // WAITS FOR AvatarManagerUI: OnNotEnoughMoney is unsubscribed here.
+  AvatarUI::OnNotEnoughMoney.Remove(this);
 }
 
 void NotEnoughMoney::Pop() {

@@ -28,6 +28,7 @@
 #include "game/persistent/SettingsKeys.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/gameplay/CharacterAvatar.h"
+#include "game/screens/CustomMainMenuView.h"
 #include "game/gameplay/MeshDataScriptable.h"
 #include "game/items/AccessoryScriptable.h"
 #include "game/items/AccessoryWearing.h"
@@ -67,6 +68,7 @@ ATELIER_REFLECT(Character) {
       .Field("_accessoryMeshData", &Character::_accessoryMeshData)
       .Field("_items", &Character::_items)
       .Field("_status", &Character::_status)
+      .Field("_menuView", &Character::_menuView)
       .Field("_gameView", &Character::_gameView)
       .Method("DoLaunchEnding", &Character::DoLaunchEnding)
       .Method("FinalLaunchEnding", &Character::FinalLaunchEnding);
@@ -94,11 +96,11 @@ bool Character::IsFirstLevel() {
 }
 
 void Character::Awake() {
-  // WAITS FOR CustomMainMenuView: the main menu is looked up here.
+  if (!_menuView) _menuView = CustomMainMenuView::Find();
   if (!_gameView) _gameView = CustomGameView::Find();
   // WAITS FOR CustomSuccessView: the success view is looked up here.
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
-  if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(SettingsKeys::kAvatarIndex.Get());
+  if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(a->ValidIndex(SettingsKeys::kAvatarIndex.Get()));
 }
 
 namespace {
@@ -122,7 +124,10 @@ void Character::GatherClothes() {
 
 void Character::OnEnable() {
   GatherClothes();
-  // WAITS FOR CustomMainMenuView: its avatar selection is subscribed first.
+  if (CustomMainMenuView* menu = _menuView.get()) {
+    _subscriptions.push_back(menu->OnAvatarSelected.Subscribe([this](int index) { HandleAvatarSelected(index); }));
+    _subscriptions.push_back(menu->OnAvatarSelectionDone.Subscribe([this](bool fromUI) { HandleAvatarSelectionDone(fromUI); }));
+  }
   for (const Ref<CharacterClothSmooth>& cloth : _clothesToSmooth)
     _subscriptions.push_back(cloth->OnSmoothDone.Subscribe([this](Vector3 p) { HandleSmoothDone(p); }));
   for (const Ref<CharacterClothAdjust>& cloth : _clothesToAdjust) {
@@ -152,7 +157,7 @@ void Character::Start() {
   if (ModificationStatus* status = _status.get()) status->gameObject()->SetActive(false);
   _ironTargetAngles = Vector3(180, 0, 180);
   _chat = engine::FindObjectOfType<Chat>();
-  // WAITS FOR CustomMainMenuView: its level title (_levelTitle) is written here.
+  if (CustomMainMenuView* menu = _menuView.get()) menu->InitWorldText(_levelTitle);
   if (CustomGameView* hud = _gameView.get()) hud->InitWorldTexts(_levelTitle, _levelTitleKeyword);
 }
 
@@ -168,7 +173,8 @@ void Character::Update() {
 // ---------------------------------------------------------------- [intro and sequencer]
 
 void Character::StartReal() {
-  HandleAvatarSelected(SettingsKeys::kAvatarIndex.Get());
+  const int stored = SettingsKeys::kAvatarIndex.Get();
+  HandleAvatarSelected(avatar() ? avatar()->ValidIndex(stored) : stored);
   HandleAvatarSelectionDone(false);
   if (MeshDataScriptable* data = _startMeshData.get()) {
     if (SkinnedMeshRenderer* body = mainRenderer(); body && body->sharedMesh())
@@ -182,7 +188,7 @@ void Character::StartReal() {
 void Character::StartLevel() { StartRoutine(PlayIntroCutscene()); }
 
 engine::Routine Character::PlayIntroCutscene() {
-  // WAITS FOR CustomMainMenuView: its avatar selection button is hidden here.
+  if (CustomMainMenuView* menu = _menuView.get()) menu->HideCharacterSelectionButton();
   if (CustomGameManager* game = Game()) game->HandleRealLevelStart();
   Fire(_drape.get(), AnimatorNames::kClose);
   co_await engine::Seconds(0.5f);

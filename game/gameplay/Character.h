@@ -41,6 +41,7 @@ class CharacterClothResize;
 class CharacterClothSmooth;
 class CustomGameManager;
 class CustomGameView;
+class CustomMainMenuView;
 class MeshDataScriptable;
 class ModificationStatus;
 class PaletteColorScriptable;
@@ -184,6 +185,7 @@ class Character : public engine::Component {
   engine::Ref<MeshDataScriptable> _accessoryMeshData;
   std::vector<ItemSelectionData> _items;
   engine::Ref<ModificationStatus> _status;  // the floating rating label
+  engine::Ref<CustomMainMenuView> _menuView;  // the main menu; looked up on creation when unset
   engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
 
  private:

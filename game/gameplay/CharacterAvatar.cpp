@@ -48,6 +48,10 @@ SkinnedMeshRenderer* CharacterAvatar::body() const { return _body.get(); }
 
 SkinnedMeshRenderer* CharacterAvatar::head() const { return At(_heads, _currentIndex); }
 
+int CharacterAvatar::ValidIndex(int index) const {
+  return index >= 0 && index < static_cast<int>(_heads.size()) ? index : 0;
+}
+
 void CharacterAvatar::SwitchAvatar(int index) {
   SetActive(head(), false);
   SkinnedMeshRenderer* newHead = At(_heads, index);

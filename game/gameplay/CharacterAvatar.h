@@ -22,6 +22,8 @@ class CharacterAvatar : public engine::Component {
   int currentIndex() const { return _currentIndex; }
 
   void SwitchAvatar(int index);
+  // index when the avatar has a head of that index, else 0 (a stored index from a longer list).
+  int ValidIndex(int index) const;
   // 1 = naked skin on body slots 0 and 1, anything else the dressed skin.
   void SetSkinType(int type);
   void SetHairVisibility(bool visible);

@@ -21,6 +21,7 @@
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
 #include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
+#include "game/services/GameSounds.h"
 
 using engine::Vector3;
 
@@ -145,6 +146,7 @@ void Character::StartSmoothModification() {
   if (CustomGameView* hud = _gameView.get()) hud->SetSmoothOnboarding(false);
   if (engine::GameObject* iron = _iron.get()) _ironTarget = iron->transform()->position();
   HapticManager::PlayModificationHaptic();
+  GameSounds::Play(GameSounds::Sound::Steam);
 }
 
 Vector3 Character::HandleToolLimits(Vector3 position) {

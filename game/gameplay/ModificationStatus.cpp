@@ -10,6 +10,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/gameplay/AnimatorNames.h"
 #include "game/services/HapticManager.h"
+#include "game/services/GameSounds.h"
 
 using engine::Vector3;
 
@@ -63,6 +64,7 @@ void ModificationStatus::ShowPerfect(Vector3 position) {
     fx->Play();
   }
   HapticManager::PlayPerfectHaptic();
+  GameSounds::Play(GameSounds::Sound::Snap);
 }
 
 void ModificationStatus::ShowGood(Vector3 position) {

@@ -38,6 +38,7 @@ ATELIER_REFLECT(Player) {
       .Field("_defaultCameraPoint", &Player::_defaultCameraPoint)
       .Field("_modificationSpeed", &Player::_modificationSpeed)
       .Field("_smoothSpeed", &Player::_smoothSpeed)
+      .Field("_noConnectionEvent", &Player::_noConnectionEvent)
       .Field("_internetActive", &Player::_internetActive)
       .Field("_modificationCurveAcceleration", &Player::_modificationCurveAcceleration)
       .Field("_modificationSpeedAcceleration", &Player::_modificationSpeedAcceleration)
@@ -85,7 +86,11 @@ void Player::Awake() {
   _hands = GetComponentInChildren<PlayerHands>(true);
   _gameView = CustomGameView::Find();
   if (engine::GameObject* camera = _gameCamera.get()) _virtualCamera = camera->GetComponent<engine::VirtualCamera>();
-  // WAITS FOR BoolEventSO: the no-connection channel is subscribed here (OnChangeInternetState).
+  if (BoolEventSO* channel = _noConnectionEvent.get()) {
+    // A popup that came up in an earlier scene still blocks this level.
+    OnChangeInternetState(channel->lastValue());
+    channel->OnEventRaised.Add(this, [this](bool noConnection) { OnChangeInternetState(noConnection); });
+  }
 }
 
 void Player::OnEnable() {
@@ -110,7 +115,7 @@ void Player::OnDisable() {
 }
 
 void Player::OnDestroy() {
-  // WAITS FOR BoolEventSO: the no-connection channel is unsubscribed here.
+  if (BoolEventSO* channel = _noConnectionEvent.get()) channel->OnEventRaised.Remove(this);
 }
 
 void Player::Start() {

@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
+#include "game/services/BoolEventSO.h"
 
 namespace engine {
 class GameObject;
@@ -127,8 +128,9 @@ class Player : public engine::Component {
   engine::Ref<engine::GameObject> _defaultCameraPoint;  // home position and orientation of the camera
   float _modificationSpeed = 0.5f;  // fraction per second of a held resize press
   float _smoothSpeed = 1.0f;        // scale of iron strokes
-  // WAITS FOR BoolEventSO: the no-connection channel of the settings screen (true = no connection)
-  // reaches OnChangeInternetState, which sets this.
+  // The no-connection channel of the connectivity watcher (true = no connection): it reaches
+  // OnChangeInternetState, which sets _internetActive; touches count only while it is set.
+  engine::Ref<BoolEventSO> _noConnectionEvent;
   bool _internetActive = true;
   // Kept for the designers; not used.
   engine::AnimationCurve _modificationCurveAcceleration;

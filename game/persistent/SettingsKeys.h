@@ -99,21 +99,21 @@ extern template struct ComposedKey<std::string>;
         "last level index at which the avatar alert was shown")                                                       \
   COMPOSED(kBonusScenePlayed, int32_t, "", "scene path", "_played", 0, "0", "boot/LevelPipelineScriptable",           \
            "1 = this bonus scene has been played")                                                                    \
-  PLAIN(kAvatarIndex, int32_t, "AvatarIndex", 0, "0", "gameplay/Character, economy/avatars",                          \
-        "index of the chosen avatar")                                                                                 \
+  PLAIN(kAvatarIndex, int32_t, "AvatarIndex", 0, "0", "gameplay/Character, economy/AvatarManagerUI",                  \
+        "index of the chosen avatar in the avatar list; one outside the list reads as 0")                             \
   PLAIN(kLastCamZoom, float, "last_cam_zoom", 0.0f, "0", "gameplay/player camera",                                    \
         "camera zoom progress kept between levels")                                                                   \
   PLAIN(kNickname, std::string, "Nickname", "Vestora",                                                                \
-        "where shown: \"Vestora\"; in the avatar editor: a random name of its list",                                  \
-        "screens/main menu, capture, photo feed", "the player's nickname")                                            \
-  PLAIN(kFeedFirstOpened, int32_t, "FeedFirstOpened", 1, "1", "screens/main menu",                                    \
+        "where shown: \"Vestora\"; in the avatar chooser: a random name of its list",                                 \
+        "screens/CustomMainMenuView, capture, photo feed", "the player's nickname, typed in the avatar chooser")      \
+  PLAIN(kFeedFirstOpened, int32_t, "FeedFirstOpened", 1, "1", "screens/CustomMainMenuView",                           \
         "1 until the photo feed has been opened once")                                                                \
   PLAIN(kShopFirstOpened, int32_t, "ShopFirstOpened", 1, "1", "views/MainMenuView",                                   \
         "1 until the shop has been opened once from the main menu")                                                   \
-  PLAIN(kAvatarStartFirstOpened, int32_t, "AvatarStartFirstOpened", 1, "1", "screens/main menu",                      \
-        "1 until the avatar editor has been opened at the very first start")                                          \
-  PLAIN(kAvatarFirstOpened, int32_t, "AvatarFirstOpened", 1, "1", "screens/main menu",                                \
-        "1 until the avatar editor has been opened once")                                                             \
+  PLAIN(kAvatarStartFirstOpened, int32_t, "AvatarStartFirstOpened", 1, "1", "screens/CustomMainMenuView",             \
+        "1 until the avatar chooser has opened by itself on the very first level")                                    \
+  PLAIN(kAvatarFirstOpened, int32_t, "AvatarFirstOpened", 1, "1", "screens/CustomMainMenuView",                       \
+        "1 until the player has opened the avatar chooser once")                                                      \
   PLAIN(kInstagramPostAmount, int32_t, "InstagramPostAmount", 0, "0", "screens/photo feed",                           \
         "number of stored feed posts")                                                                                \
   COMPOSED(kInstagramPost, std::string, "InstagramPost", "i", "", "", "empty", "screens/photo feed",                  \
@@ -130,13 +130,13 @@ extern template struct ComposedKey<std::string>;
         "when greater than 0, \"tasting_skin\" is cleared; no writer in the game")                                    \
   PLAIN(kBonusOffset, int32_t, "bonus_offset", 0, "0", "screens/success screen",                                      \
         "level offset used to pick a bonus scene; no writer in the game")                                             \
-  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "screens/success screen",                                              \
-        "1 = the success screen's star sound plays; no writer in the game")                                           \
+  PLAIN(kSoundOn, int32_t, "sound_on", 1, "1", "services/Settings",                                                  \
+        "1 = sound effects play (the settings panel's sound switch)")                                                 \
   COMPOSED(kFrameworkCurrency, std::string, "Currency-", "currency id", "", "",                                       \
            "the currency asset's initial amount", "economy/CurrencyData",                                             \
            "amount of one framework currency, as the JSON of CurrencyAmount")                                         \
   COMPOSED(kItemUnlocked, int32_t, "", "label", "_unlocked", 0, "0", "economy/InventoryManager",                      \
-           "1 = item with this label is owned")                                                                       \
+           "1 = item with this label is owned (shop items and avatars)")                                              \
   COMPOSED(kItemSelected, std::string, "", "item type", "_selected", "", "empty", "economy/inventory",                \
            "label of the selected item of this type")                                                                 \
   COMPOSED(kTabExplored, int32_t, "", "tab category", "_explored", 0, "0", "economy/ShopView",                        \
@@ -158,7 +158,7 @@ extern template struct ComposedKey<std::string>;
         "the meta tutorial hand has been completed")                                                                  \
   PLAIN(kRvSeen, int32_t, "RV_Seen", 0, "0", "services/ads", "rewarded videos requested through the base ad manager") \
   PLAIN(kFsSeen, int32_t, "FS_Seen", 0, "0", "services/ads", "interstitials requested through the base ad manager")   \
-  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/haptics", "1 = haptics on, 0 = off")                          \
+  PLAIN(kHaptics, int32_t, "Haptics", 1, "1", "services/Settings", "1 = haptics on, 0 = off")                         \
   PLAIN(kDefaultAB, int32_t, "DefaultAB", 0, "absent", "remote/ABTests",                                              \
         "forced A/B variant, read only when present")                                                                 \
   PLAIN(kFetchedOnce, int32_t, "fetched_once", 0, "0", "remote/Remote",                                               \

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
 #include "game/remote/ABTests.h"
+#include "game/screens/GalleryOpener.h"
 #include "game/screens/capture/DeveloperCapture.h"
 #include "game/services/CustomAds.h"
 #include "game/services/DeveloperRewardedVideo.h"
@@ -56,6 +57,7 @@ void RegisterDeveloperOptions() {
            [] { SetMidLevelMode(4, "******* MID LEVEL CONTROL AT 5"); });
   Register("RewardedVideo", "once the level is ready, the currency panel's rewarded video (+200 coins when it pays)",
            [] { DeveloperRewardedVideo::Request(); });
+  Register("Gallery", "once the level is ready, open the gallery of levels", [] { GalleryOpener::Request(); });
   DeveloperCapture::RegisterOptions();
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });

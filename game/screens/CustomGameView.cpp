@@ -22,6 +22,7 @@
 #include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
+#include "game/services/GameSounds.h"
 
 using BaseTemplate::Behaviours::SetActive;
 using engine::GameObject;
@@ -324,6 +325,7 @@ void CustomGameView::ShowEndScreenshot() {
 void CustomGameView::TakeEndScreenshot() {
   SetActive(_endScreenshot, false);
   SetRotationUI(false);
+  GameSounds::Play(GameSounds::Sound::Shutter);
   if (CustomGameManager* game = Game()) game->DoEndScreenshot();
 }
 

@@ -8,9 +8,11 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/AvatarManagerUI.h"
 #include "game/economy/InventoryManager.h"
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
+#include "game/screens/CustomMainMenuView.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -46,11 +48,22 @@ void CustomGameManager::Start() {
   if (isReplayingLevel) {
     // A replay skips the main menu.
     StartRoutine(EnterGameAtEndOfFrame());
+  } else {
+    OfferAvatarAlert();
   }
-  // WAITS FOR CustomMainMenuView: otherwise, every sixth level, the main menu's avatar alert is offered.
-  // WAITS FOR AvatarManagerUI: the alert is offered only while not every avatar is unlocked.
   engine::Analytics::Primary().Initialize();
   _interstitialsSetup = engine::PublisherSdk::GetRemoteInt(kInterstitialsSetupRemoteKey, 0);
+}
+
+void CustomGameManager::OfferAvatarAlert() {
+  const int32_t level = CurrentLevel();
+  if (level <= 0 || level % kAvatarPopupAlertFrequency != kAvatarPopupAlertFrequency - 1) return;
+  if (SettingsKeys::kAvatarPopupAlertLastLevel.Get() >= level) return;
+  CustomMainMenuView* menu = CustomMainMenuView::Find();
+  AvatarManagerUI* avatars = menu ? menu->avatarManager() : nullptr;
+  if (!menu || !avatars || avatars->AreAllItemsUnlocked()) return;
+  menu->DisplayAvatarAlert();
+  SettingsKeys::kAvatarPopupAlertLastLevel.Set(level);
 }
 
 engine::Routine CustomGameManager::EnterGameAtEndOfFrame() {
@@ -86,6 +99,7 @@ void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 void CustomGameManager::DoEndLevel() {
   // WAITS FOR CustomSuccessView: its EndLevel runs here: the photo and its likes (the EndLevel part's
   // TakeScreenshot, whose photo() the feed takes as a post), the reward and its display.
+  // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
 

@@ -120,6 +120,9 @@ class CustomGameManager : public GameManager {
 
  private:
   engine::Routine EnterGameAtEndOfFrame();
+  // Every sixth level (indices 5, 11 …), once per level index, while an avatar is still locked:
+  // the main menu's avatar alert.
+  void OfferAvatarAlert();
   bool AskRV(CustomAds::RVType type, const char* operation);
   bool ShowInterstitialAt(InterstitialMoment moment);
 

@@ -165,6 +165,8 @@ void GameManagerBase<T>::EndLevel(const std::string& _Debug) {
   SetLevelEnded(CurrentLevel());
   // After a normal success CurrentLevel is already the next level: mark the one just played.
   SetLevelCompleted(LaunchedLevel() == -1 ? CurrentLevel() - 1 : LaunchedLevel());
+  // Used: the next level is the progress again.
+  SetLaunchedLevel(-1);
   if (!_Debug.empty()) engine::Log::Info("Level Ended : " + _Debug);
 }
 

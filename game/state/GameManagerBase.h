@@ -36,16 +36,18 @@ class GameManagerBase : public Behaviours::MonoSingleton<T> {
   // The reward the generic success and failure screens count up.
   int32_t Reward() const { return m_Reward; }
   void SetReward(int32_t value) { m_Reward = value; }
-  // CurrentLevel when the last level ended.
-  int32_t LevelEnded() const { return m_LevelEnded; }
-  void SetLevelEnded(int32_t value) { m_LevelEnded = value; }
+  // CurrentLevel when the last level ended. Process-wide: the gallery, in a scene of its own,
+  // reads what the level scene before it wrote.
+  static int32_t LevelEnded() { return m_LevelEnded; }
+  static void SetLevelEnded(int32_t value) { m_LevelEnded = value; }
   bool IsBonusLevel() const { return _isBonusLevel; }
   int32_t Score() const { return m_Score; }
   // A score at or above the stored "Highscore" becomes the new high score.
   void SetScore(int32_t value);
-  // A level chosen outside the normal progression (the gallery); -1 = none.
-  int32_t LaunchedLevel() const { return m_LaunchedLevel; }
-  void SetLaunchedLevel(int32_t value) { m_LaunchedLevel = value; }
+  // A level chosen outside the normal progression (the gallery); -1 = none. Process-wide, so it
+  // survives the load of the level's scene; the end of that level uses it and clears it.
+  static int32_t LaunchedLevel() { return m_LaunchedLevel; }
+  static void SetLaunchedLevel(int32_t value) { m_LaunchedLevel = value; }
   // Levels started since the process began.
   static int32_t GameAdsCount() { return _gameAdsCount; }
 
@@ -97,12 +99,12 @@ class GameManagerBase : public Behaviours::MonoSingleton<T> {
   int32_t m_DisplayedCurrency = 0;
   int32_t m_Score = 0;
   int32_t m_Reward = 0;
-  int32_t m_LevelEnded = -1;
+  static inline int32_t m_LevelEnded = -1;
   static inline int32_t _gameAdsCount = 0;
   engine::Ref<GlobalStateManager> m_GSManager;
   // The "world" of analytics progression events.
   std::string _eventWorldString = "world1";
-  int32_t m_LaunchedLevel = -1;
+  static inline int32_t m_LaunchedLevel = -1;
 };
 
 }  // namespace BaseTemplate::Managers

@@ -51,19 +51,37 @@ ProgramResult RunAtelier(const std::vector<std::string>& args, const std::string
   return result;
 }
 
-int StoredInt(const std::string& db, const std::string& key) {
+namespace {
+
+// The stored value of `key` when it holds `kind`, read by `read`; nothing else is touched.
+template <class T, class Read>
+T StoredValue(const std::string& db, const std::string& key, const char* kind, T missing, Read read) {
   sqlite3* h = nullptr;
-  int value = -1;
+  T value = missing;
   if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = 'int'", -1, &st, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(h, "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2", -1, &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+      sqlite3_bind_text(st, 2, kind, -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = read(st);
     }
     sqlite3_finalize(st);
   }
   sqlite3_close(h);
   return value;
+}
+
+}  // namespace
+
+int StoredInt(const std::string& db, const std::string& key) {
+  return StoredValue<int>(db, key, "int", -1, [](sqlite3_stmt* st) { return sqlite3_column_int(st, 0); });
+}
+
+std::optional<std::string> StoredString(const std::string& db, const std::string& key) {
+  return StoredValue<std::optional<std::string>>(db, key, "string", std::nullopt, [](sqlite3_stmt* st) {
+    const unsigned char* text = sqlite3_column_text(st, 0);
+    return std::optional<std::string>(text ? reinterpret_cast<const char*>(text) : "");
+  });
 }
 
 bool StoreInt(const std::string& db, const std::string& key, int value) {

@@ -1,6 +1,7 @@
 #pragma once
 // The built game: runs it as a child process (tests of the whole program) and names its content
 // folder (tests of the game's own content).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
+// String stored under `key`; nothing when absent.
+std::optional<std::string> StoredString(const std::string& db, const std::string& key);
 // Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
 // database and its table when they are not there yet; false when it cannot.
 bool StoreInt(const std::string& db, const std::string& key, int value);

@@ -30,12 +30,18 @@ int WriteChatSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);
+// Renders the avatar chooser's thumbnails from the heads, hairs and eyes into `dir`
+// (avatar_<i>.png); the number written, or -1 with `error` set.
+int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* error);
 // Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
 // `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
 // Writes the pose panel's and the photo's sprites (poses/<Pose>.png, shutter.png, back.png,
 // photo_backdrop.png) into `dir`; the number written, or -1 with `error` set.
 int WriteCaptureSprites(const std::string& dir, std::string* error);
+
+// Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
+int WriteSounds(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
 // A pictogram of the interface: the shape of distance d white, with a soft dark rim.

@@ -1,10 +1,11 @@
 // contentgen: writes the game's procedural meshes (glTF 2.0 binaries) into a folder.
-//   contentgen --out DIR [--sprites DIR] [--list]
+//   contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]
 // --list prints one line per file: primitives (material names), morph targets, vertex count and
 // the objective vertices of garments. --sprites also writes the world, interface and chat sprites
-// (PNG) there, the shop's item pictures and the pattern pictures under its items/ folder, and the
-// garments' pattern textures under its patterns/ folder. Exit 0 on success, 1 when a file cannot
-// be written, 2 on bad arguments.
+// (PNG) there, the shop's item pictures and the pattern pictures under its items/ folder, the
+// garments' pattern textures under its patterns/ folder and the avatar thumbnails under its
+// avatars/ folder; --sounds the sound effects (WAV). Exit 0 on success, 1 when a file cannot be
+// written, 2 on bad arguments.
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -35,20 +36,21 @@ void PrintFile(const std::string& file, const contentgen::MeshData& m) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, sprites;
+  std::string out, sprites, sounds;
   bool list = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--sprites" && i + 1 < argc) sprites = argv[++i];
+    else if (a == "--sounds" && i + 1 < argc) sounds = argv[++i];
     else if (a == "--list") list = true;
     else {
-      std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
+      std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]\n");
       return 2;
     }
   }
   if (out.empty()) {
-    std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--list]\n");
+    std::fprintf(stderr, "usage: contentgen --out DIR [--sprites DIR] [--sounds DIR] [--list]\n");
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     using Family = contentgen::Files (*)();
     contentgen::Files accessories;  // kept for the shop's item pictures
     contentgen::Files garments;     // kept for the pattern pictures
+    contentgen::Files avatars;      // kept for the avatar thumbnails
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
                           contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
       contentgen::Files files = family();
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
       }
       if (family == contentgen::MakeAccessories) accessories = std::move(files);
       if (family == contentgen::MakeGarments) garments = std::move(files);
+      if (family == contentgen::MakeAvatars) avatars = std::move(files);
     }
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
@@ -97,6 +101,19 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/poses", ec);
       if (ec || contentgen::WriteCaptureSprites(sprites, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/avatars", ec);
+      if (ec || contentgen::WriteAvatarIcons(sprites + "/avatars", avatars, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+    }
+    if (!sounds.empty()) {
+      std::filesystem::create_directories(sounds, ec);
+      std::string error;
+      if (ec || contentgen::WriteSounds(sounds, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

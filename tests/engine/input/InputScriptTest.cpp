@@ -169,3 +169,44 @@ TEST(InputScript, ATapWithNothingToFindItInStopsTheScript) {
   InputEvents::PlayScript(s);  // a new script starts without the old error
   EXPECT_EQ(InputEvents::scriptError(), "");
 }
+
+TEST(InputScript, TextStepsTypeTheirTextInTheirFrame) {
+  TestWorld w;
+  InputScript s;
+  std::string error;
+  ASSERT_TRUE(s.Parse(R"([{"t": 0, "phase": "down", "x": 0.5, "y": 0.5},
+                           {"t": 0.05, "text": "Mira\n"},
+                           {"t": 0.1, "phase": "up", "x": 0.5, "y": 0.5}])",
+                      "typing.json", &error))
+      << error;
+  ASSERT_EQ(s.steps().size(), 3u);
+  EXPECT_EQ(s.steps()[1].phase, InputScriptStep::Phase::Text);
+  EXPECT_EQ(s.steps()[1].target, "Mira\n");
+  InputEvents::PlayScript(s);
+  std::vector<std::string> typed;
+  for (int i = 0; i < 8; ++i) {
+    w.Frame();
+    typed.push_back(Input::inputString());
+  }
+  // Step 1 is due at 0.05 s: the third frame of 1/60 s after the start of playback reaches it.
+  EXPECT_EQ(typed, (std::vector<std::string>{"", "", "Mira\n", "", "", "", "", ""}));
+}
+
+TEST(InputScript, BadTextStepsNameTheStep) {
+  const struct {
+    const char* script;
+    const char* problem;
+  } cases[] = {
+      {R"([{"t": 0, "text": ""}])", "step 0: \"text\" must be the text to type"},
+      {R"([{"t": 0, "text": 5}])", "step 0: \"text\" must be the text to type"},
+      {R"([{"t": 0, "text": "a", "tap": "Name"}])", "step 0: a text step types on the keyboard and takes no \"tap\""},
+      {R"([{"t": 0, "text": "a", "x": 0.5}])", "step 0: a text step types on the keyboard and takes no \"x\""},
+  };
+  for (const auto& c : cases) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(c.script, "typing.json", &error)) << c.script;
+    EXPECT_NE(error.find(std::string("input script \"typing.json\": ") + c.problem), std::string::npos)
+        << c.script << "\n" << error;
+  }
+}

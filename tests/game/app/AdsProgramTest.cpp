@@ -48,7 +48,7 @@ TEST(AdsProgram, ThePolicyDecidesWhatARewardedVideoPays) {
 
 TEST(AdsProgram, AScriptTapsTheGamesButtonsByName) {
   TempDir d;
-  WriteFile(d.path + "/play.json", R"([{"t": 2.0, "tap": "PlayButton"}])");
+  WriteFile(d.path + "/play.json", R"([{"t": 1.5, "tap": "AvatarDone"}, {"t": 2.0, "tap": "PlayButton"}])");
   ProgramResult r = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "240", "--script", d.path + "/play.json"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "Level Started")) << r.output;
@@ -57,9 +57,9 @@ TEST(AdsProgram, AScriptTapsTheGamesButtonsByName) {
 TEST(AdsProgram, AScriptTapOnAMissingObjectStopsTheRunWithExitThree) {
   TempDir d;
   const std::string script = d.path + "/taps.json";
-  WriteFile(script, R"([{"t": 2.0, "tap": "PlayButton"}, {"t": 3.0, "tap": "Canvas/NoSuchButton"}])");
+  WriteFile(script, R"([{"t": 1.5, "tap": "AvatarDone"}, {"t": 2.0, "tap": "PlayButton"}, {"t": 3.0, "tap": "Canvas/NoSuchButton"}])");
   ProgramResult r = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "600", "--script", script});
   EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_TRUE(Has(r.output, "input script \"" + script + "\": step 1: tap \"Canvas/NoSuchButton\": no active UI object has that path"))
+  EXPECT_TRUE(Has(r.output, "input script \"" + script + "\": step 2: tap \"Canvas/NoSuchButton\": no active UI object has that path"))
       << r.output;
 }

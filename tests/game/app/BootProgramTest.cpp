@@ -66,7 +66,8 @@ TEST(BootProgram, TheRemoteVariantTagsTheAnalytics) {
 TEST(BootProgram, ATapOnTheMenuStartsTheLevel) {
   TempDir d;
   std::string script = d.path + "/tap.json";
-  WriteFile(script, R"([{"t": 2.0, "phase": "down", "x": 0.5, "y": 0.5},
+  WriteFile(script, R"([{"t": 1.5, "tap": "AvatarDone"},
+                        {"t": 2.0, "phase": "down", "x": 0.5, "y": 0.5},
                         {"t": 2.1, "phase": "up", "x": 0.5, "y": 0.5}])");
   std::string logFile = d.path + "/run.log";
   ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "600", "--script", script,

@@ -11,15 +11,16 @@ using namespace atelier::test;
 
 namespace {
 
-// Play; the shortcut's three corners (top left, top right, bottom left: clear of the HUD's
+// The first start's avatar chooser done; play; the shortcut's three corners (top left, top right, bottom left: clear of the HUD's
 // buttons and of the developer row at the bottom); the pose sold for 150 coins; the shutter.
 constexpr const char* kPoseAndShutter = R"([
-  {"t": 1.0, "tap": "PlayButton"},
-  {"t": 5.0, "phase": "down", "x": 0.01, "y": 0.91}, {"t": 5.1, "phase": "up", "x": 0.01, "y": 0.91},
-  {"t": 5.3, "phase": "down", "x": 0.99, "y": 0.905}, {"t": 5.4, "phase": "up", "x": 0.99, "y": 0.905},
-  {"t": 5.6, "phase": "down", "x": 0.01, "y": 0.004}, {"t": 5.7, "phase": "up", "x": 0.01, "y": 0.004},
-  {"t": 7.0, "tap": "PoseVictory"},
-  {"t": 8.0, "tap": "Shutter"}
+  {"t": 1.5, "tap": "AvatarDone"},
+  {"t": 2.0, "tap": "PlayButton"},
+  {"t": 6.0, "phase": "down", "x": 0.01, "y": 0.91}, {"t": 6.1, "phase": "up", "x": 0.01, "y": 0.91},
+  {"t": 6.3, "phase": "down", "x": 0.99, "y": 0.905}, {"t": 6.4, "phase": "up", "x": 0.99, "y": 0.905},
+  {"t": 6.6, "phase": "down", "x": 0.01, "y": 0.004}, {"t": 6.7, "phase": "up", "x": 0.01, "y": 0.004},
+  {"t": 8.0, "tap": "PoseVictory"},
+  {"t": 9.0, "tap": "Shutter"}
 ])";
 
 }  // namespace
@@ -28,7 +29,7 @@ TEST(CaptureProgram, ThePosePanelBuysAPoseAndTheShutterEndsTheLevel) {
   TempDir d;
   WriteFile(d.path + "/end.json", kPoseAndShutter);
   const ProgramResult run =
-      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "720", "--script", d.path + "/end.json"});
+      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "780", "--script", d.path + "/end.json"});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string db = d.path + "/data/settings.db";
   EXPECT_EQ(StoredInt(db, "Victory_unlocked"), 1) << run.output;

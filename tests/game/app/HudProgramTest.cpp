@@ -22,6 +22,7 @@ TEST(HudProgram, HomeAndRetryReloadTheLevelOntoItsMenu) {
   for (const char* control : {"HomeButton", "RetryButton"}) {
     TempDir d;
     WriteFile(d.path + "/taps.json", std::string(R"([
+      {"t": 1.5, "tap": "AvatarDone"},
       {"t": 2.0, "tap": "PlayButton"},
       {"t": 6.0, "tap": ")") + control + R"("},
       {"t": 7.0, "tap": "PlayButton"}

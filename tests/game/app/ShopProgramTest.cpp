@@ -14,6 +14,7 @@ namespace {
 // Opens the shop on the hats, picks a hat the welcome gift (200) cannot pay for (1500), asks its
 // free video, then buys earrings the gift can pay for (150) on the jewellery tab.
 constexpr const char* kVideoThenCoins = R"([
+  {"t": 1.5, "tap": "AvatarDone"},
   {"t": 2.0, "tap": "ShopButton"},
   {"t": 3.0, "tap": "TabHats"},
   {"t": 4.0, "tap": "HatNoir"},
@@ -68,6 +69,7 @@ TEST(ShopProgram, ASkippedVideoUnlocksNothingAndTheShopStillBuys) {
 TEST(ShopProgram, WithoutVideosTheVideoButtonWaitsAndUnlocksNothing) {
   TempDir d;
   WriteFile(d.path + "/shop.json", R"([
+    {"t": 1.5, "tap": "AvatarDone"},
     {"t": 2.0, "tap": "ShopButton"},
     {"t": 3.0, "tap": "TabHats"},
     {"t": 4.0, "tap": "HatNoir"},

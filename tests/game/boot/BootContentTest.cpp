@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/remote/ABTests.h"
+#include "game/screens/CustomMainMenuView.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/GlobalStateManager.h"
 #include "game/views/MainMenuView.h"
@@ -78,7 +79,17 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
   ASSERT_NE(states, nullptr);
   EXPECT_EQ(states->CurrentGameState, GameState::MAIN_MENU);
 
-  // A tap in the middle of the screen plays.
+  // The first launch opens the avatar chooser over the play area; its DONE button (bottom centre)
+  // closes it. Then a tap in the middle of the screen plays.
+  auto* custom = CustomMainMenuView::Find();
+  ASSERT_NE(custom, nullptr);
+  w.Frames(2);
+  EXPECT_TRUE(custom->characterSelectionOpen());
+  Tap({270, 149});
+  w.Frames(3);
+  EXPECT_FALSE(custom->characterSelectionOpen());
+  EXPECT_EQ(states->CurrentGameState, GameState::MAIN_MENU) << "closing the chooser does not play";
+  w.Seconds(CustomMainMenuView::kDefaultMinSkipDuration);  // a tap this soon after the menu showed is ignored
   Tap({270, 480});
   w.Frames(3);
   EXPECT_EQ(states->CurrentGameState, GameState::GAME);

@@ -91,7 +91,7 @@ class LevelFace : public ::testing::TestWithParam<std::string> {
 
 TEST_P(LevelFace, EveryHeadBlinksAndReactsTheHeadBoneLooksAndTheLabelFacesTheCamera) {
   std::vector<engine::Ref<SkinnedMeshRenderer>> heads = character->avatar()->_heads;
-  ASSERT_EQ(heads.size(), 3u);
+  ASSERT_EQ(heads.size(), 6u) << "one head per avatar of the menu's chooser";
   for (const engine::Ref<SkinnedMeshRenderer>& h : heads) {
     const std::string what = h->gameObject()->name();
     auto* blink = h->gameObject()->GetComponent<FaceBlink>();

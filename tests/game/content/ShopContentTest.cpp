@@ -47,6 +47,7 @@ class ShopContent : public ::testing::Test {
     engine::ContentDir::SetCurrent(GameContentDir());
     CustomGameManager::isReplayingLevel = false;
     Prefs::SetInt("FirstLoad", 1);
+    Prefs::SetInt("AvatarStartFirstOpened", 0);  // past the first launch's avatar chooser
     Prefs::SetInt("Currency", 1000);
     ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/Tutorial 1.scene.json")) << w.log().Dump();
     w.Seconds(1);

@@ -33,6 +33,8 @@ void ResetGameFlags() {
   CustomGameManager::isReplayingLevel = false;
   CustomGameManager::launchedLevel = 0;
   CustomGameManager::isLoading = false;
+  GameManager::SetLaunchedLevel(-1);
+  GameManager::SetLevelEnded(-1);
   CustomAds::ResetProcessState();
 }
 

@@ -1,0 +1,229 @@
+#include "game/screens/CustomMainMenuView.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflection.h"
+#include "engine/data/SettingsStore.h"
+#include "engine/platform/Analytics.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Text.h"
+#include "game/economy/AvatarManagerUI.h"
+#include "game/economy/AvatarUI.h"
+#include "game/framework/ActiveSwitch.h"
+#include "game/remote/ABTests.h"
+#include "game/state/GameManager.h"
+#include "game/state/MilestoneModel.h"
+#include "game/views/MilestoneProgressView.h"
+
+using BaseTemplate::Behaviours::SetActive;
+
+ATELIER_REFLECT(CustomMainMenuView) {
+  b.Field("_playButton", &CustomMainMenuView::_playButton)
+      .Field("_playButtonCollider", &CustomMainMenuView::_playButtonCollider)
+      .Field("_characterSelection", &CustomMainMenuView::_characterSelection)
+      .Field("_characterSelectionButton", &CustomMainMenuView::_characterSelectionButton)
+      .Field("_avatarAlert", &CustomMainMenuView::_avatarAlert)
+      .Field("_avatarButtonIcon", &CustomMainMenuView::_avatarButtonIcon)
+      .Field("_nickname", &CustomMainMenuView::_nickname)
+      .Field("_customShopButton", &CustomMainMenuView::_customShopButton)
+      .Field("_milestoneProgressView", &CustomMainMenuView::_milestoneProgressView)
+      .Field("_milestoneModel", &CustomMainMenuView::_milestoneModel)
+      .Field("_crossPromo", &CustomMainMenuView::_crossPromo)
+      .Field("_storyTextLabel", &CustomMainMenuView::_storyTextLabel)
+      .Field("_metaButton", &CustomMainMenuView::_metaButton)
+      .Field("_metaCurrency", &CustomMainMenuView::_metaCurrency)
+      .Field("_galleryButton", &CustomMainMenuView::_galleryButton)
+      .Method("OpenCharacterSelection", static_cast<void (CustomMainMenuView::*)()>(&CustomMainMenuView::OpenCharacterSelection))
+      .Method("HideCharacterSelection", &CustomMainMenuView::HideCharacterSelection)
+      .Method("OpenMeta", &CustomMainMenuView::OpenMeta)
+      .Method("OpenGallery", &CustomMainMenuView::OpenGallery)
+      .Method("HideAvatarAlert", &CustomMainMenuView::HideAvatarAlert);
+}
+
+// ---------------------------------------------------------------- [set-up]
+
+CustomMainMenuView* CustomMainMenuView::Find() {
+  engine::Engine* engine = engine::Engine::TryCurrent();
+  return engine ? engine->FindObjectOfType<CustomMainMenuView>() : nullptr;
+}
+
+int CustomMainMenuView::CurrentLevel() {
+  GameManager* game = GameManager::Instance();
+  return game ? game->CurrentLevel() : 0;
+}
+
+bool CustomMainMenuView::MetaEnabled() { return ABTests::GetVariant() != 0; }
+bool CustomMainMenuView::MetaButtonEnabled() { return MetaEnabled() && CurrentLevel() > 0; }
+bool CustomMainMenuView::GalleryEnabled() { return MetaEnabled() && CurrentLevel() > 2; }
+
+void CustomMainMenuView::Init() {
+  if (!_group) _group = GetComponent<engine::CanvasGroup>();
+  CustomizableMainMenuView::Init();
+  // WAITS FOR QuillonSDK: when MetaEnabled, the menu registers with the facade until it is destroyed: meta and
+  // gallery opens push Currency with UpdateMetaCash, passive earnings received are added to Currency.
+}
+
+void CustomMainMenuView::Start() {
+  AvatarManagerUI* chooser = _characterSelection.get();
+  if (chooser) {
+    chooser->Setup();
+    ShowChosenAvatar(chooser->StoredIndex());
+  }
+  if (CurrentLevel() == 0 && SettingsKeys::kAvatarStartFirstOpened.Get() == 1) {
+    OpenCharacterSelection(chooser ? chooser->StoredIndex() : 0, true);
+    SettingsKeys::kAvatarStartFirstOpened.Set(0);
+  } else {
+    SetActive(_characterSelection, false);
+    SetMainButtons(true);
+    ShowCharacterSelectionButton();
+  }
+  HandleStoreNotif();
+}
+
+void CustomMainMenuView::ShowChosenAvatar(int index) {
+  engine::Image* icon = _avatarButtonIcon.get();
+  AvatarManagerUI* chooser = _characterSelection.get();
+  if (!icon || !chooser || index < 0 || index >= chooser->avatarCount()) return;
+  icon->SetSprite(chooser->_avatars[static_cast<size_t>(index)].thumbnail.get());
+}
+
+void CustomMainMenuView::OnEnable() {
+  AvatarUI::OnAvatarSelected.Add(this, [this](int index) {
+    OnAvatarSelected.Invoke(index);
+    ShowChosenAvatar(index);
+  });
+  // WAITS FOR Instagram: the feed's OnInstagramFeedClosed is subscribed here.
+  // WAITS FOR Settings: the settings panel's OnSettingsActivity is subscribed here.
+}
+
+void CustomMainMenuView::OnDisable() { AvatarUI::OnAvatarSelected.Remove(this); }
+
+void CustomMainMenuView::OnDestroy() {
+  AvatarUI::OnAvatarSelected.Remove(this);
+  CustomizableMainMenuView::OnDestroy();
+}
+
+// ---------------------------------------------------------------- [show and hide]
+
+void CustomMainMenuView::WriteMenuLabel() {
+  // The level shown is the next post of the photo feed.
+  if (engine::Text* label = m_Level.get())
+    label->SetText(m_LevelPrefix + std::to_string(SettingsKeys::kInstagramPostAmount.Get() + 1));
+}
+
+void CustomMainMenuView::Show(bool isInstant) {
+  // The shop's badge follows the coins of the moment (they change in the shop and the chooser).
+  HandleStoreNotif();
+  CustomizableMainMenuView::Show(isInstant);
+  if (MilestoneProgressView* strip = _milestoneProgressView.get(); strip && !characterSelectionOpen())
+    strip->gameObject()->SetActive(true);
+}
+
+void CustomMainMenuView::Hide(bool isInstant) {
+  SetActive(_crossPromo, false);
+  CustomizableMainMenuView::Hide(isInstant);
+}
+
+// ---------------------------------------------------------------- [buttons]
+
+void CustomMainMenuView::SetMainButtons(bool enable) {
+  // WAITS FOR Settings: the settings button (_settings) is shown and hidden with the others here.
+  // Gallery mode has no play area at all.
+  SetActive(_playButton, enable && !_showGalleryButtonsGroup);
+  SetActive(_playButtonCollider, enable && !_showGalleryButtonsGroup);
+  SetActive(_crossPromo, enable);
+  SetActive(_metaButton, enable && MetaButtonEnabled());
+  SetActive(_metaCurrency, enable && MetaEnabled());
+  SetActive(_galleryButton, enable && GalleryEnabled());
+  // WAITS FOR Gallery: the levels button, which loads the level-select scene, is shown and hidden with these.
+}
+
+void CustomMainMenuView::ShowCharacterSelectionButton() {
+  SetActive(_characterSelectionButton, true);
+  // WAITS FOR Instagram: the feed button (_instagramButton) shows here.
+  SetActive(_customShopButton, true);
+  SetActive(_milestoneProgressView, true);
+}
+
+void CustomMainMenuView::HideCharacterSelectionButton() {
+  SetActive(_characterSelectionButton, false);
+  // WAITS FOR Instagram: the feed button (_instagramButton) hides here.
+  SetActive(_customShopButton, false);
+  SetActive(_milestoneProgressView, false);
+}
+
+void CustomMainMenuView::InitWorldText(const std::string& title) {
+  if (engine::Text* label = _storyTextLabel.get()) label->SetText(title);
+}
+
+void CustomMainMenuView::DisplayAvatarAlert() { SetActive(_avatarAlert, true); }
+void CustomMainMenuView::HideAvatarAlert() { SetActive(_avatarAlert, false); }
+
+// ---------------------------------------------------------------- [avatar chooser]
+
+bool CustomMainMenuView::characterSelectionOpen() const {
+  AvatarManagerUI* chooser = _characterSelection.get();
+  return chooser && chooser->gameObject()->activeSelf();
+}
+
+void CustomMainMenuView::OpenCharacterSelection() {
+  AvatarManagerUI* chooser = _characterSelection.get();
+  OpenCharacterSelection(chooser ? chooser->StoredIndex() : 0, false);
+}
+
+void CustomMainMenuView::OpenCharacterSelection(int index, bool isAuto) {
+  if (AvatarManagerUI* chooser = _characterSelection.get()) {
+    chooser->gameObject()->SetActive(true);
+    chooser->UpdateSetup();
+    const int entries = static_cast<int>(chooser->entries().size());
+    if (auto* scroll = chooser->GetComponentInChildren<engine::ScrollRect>(true))
+      if (engine::Scrollbar* bar = scroll->horizontalScrollbar())
+        bar->SetValue(entries > 1 ? static_cast<float>(index) / static_cast<float>(entries - 1) : 0.0f);
+  }
+  FillNickname();
+  HideCharacterSelectionButton();
+  SetMainButtons(false);
+  if (isAuto) return;
+  if (SettingsKeys::kAvatarFirstOpened.Get() == 1) {
+    engine::Analytics::Primary().Design("Avatar:FirstOpened", 1);
+    SettingsKeys::kAvatarFirstOpened.Set(0);
+  }
+  engine::Analytics::Primary().Design("Avatar:Opened", 1);
+}
+
+void CustomMainMenuView::FillNickname() {
+  engine::InputField* field = _nickname.get();
+  if (!field) return;
+  if (SettingsKeys::kNickname.Exists()) {
+    field->SetTextWithoutNotify(SettingsKeys::kNickname.Get());
+  } else {
+    const int pick = engine::Random::Range(0, static_cast<int>(kNicknames.size()));
+    field->SetTextWithoutNotify(kNicknames[static_cast<size_t>(pick)]);
+  }
+}
+
+void CustomMainMenuView::HideCharacterSelection() {
+  OnAvatarSelectionDone.Invoke(true);
+  SetActive(_characterSelection, false);
+  if (engine::InputField* field = _nickname.get(); field && !field->text().empty()) {
+    SettingsKeys::kNickname.Set(field->text());
+    engine::PlayerPrefs::Save();
+  }
+  SetMainButtons(true);
+  ShowCharacterSelectionButton();
+  HandleStoreNotif();
+}
+
+// ---------------------------------------------------------------- [meta]
+
+void CustomMainMenuView::OpenMeta() {
+  // WAITS FOR MetaLoader: the meta facade opens the current room here (OpenCurrentRoom).
+}
+
+void CustomMainMenuView::OpenGallery() {
+  // WAITS FOR MetaLoader: the meta facade opens the room gallery here (OpenGallery).
+}

@@ -1,0 +1,5 @@
+#include "game/services/BoolEventSO.h"
+
+#include "engine/core/Reflection.h"
+
+ATELIER_REFLECT(BoolEventSO) {}

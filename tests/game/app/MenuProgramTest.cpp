@@ -1,0 +1,68 @@
+// The main menu of the whole program without a window, played by scripted taps by name and typed
+// text: the nickname typed into the avatar chooser is stored when it closes, an avatar bought with
+// the welcome gift's coins is owned and worn, and a play tap right after the menu appeared waits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/RunProgram.h"
+
+using namespace atelier::test;
+
+TEST(MenuProgram, TheNicknameTypedInTheChooserIsStoredWhenItCloses) {
+  TempDir d;
+  // The chooser opens by itself on the first launch with the default nickname (6 letters).
+  WriteFile(d.path + "/name.json", R"([
+    {"t": 1.5, "tap": "NicknameInput"},
+    {"t": 1.7, "text": "\b\b\b\b\b\bMira\n"},
+    {"t": 2.0, "tap": "AvatarDone"}
+  ])");
+  const ProgramResult r =
+      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "180", "--script", d.path + "/name.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(StoredString(d.path + "/data/settings.db", "Nickname"), "Mira") << r.output;
+  EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "AvatarStartFirstOpened"), 0) << "it opens by itself once";
+}
+
+TEST(MenuProgram, AnAvatarBoughtWithCoinsIsOwnedAndWorn) {
+  TempDir d;
+  // The second avatar costs 150 of the welcome gift's 200 coins.
+  WriteFile(d.path + "/buy.json", R"([
+    {"t": 1.5, "tap": "Avatar 1"},
+    {"t": 2.0, "tap": "AvatarDone"}
+  ])");
+  const ProgramResult r =
+      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "180", "--script", d.path + "/buy.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string db = d.path + "/data/settings.db";
+  EXPECT_EQ(StoredInt(db, "Avatar1_unlocked"), 1) << r.output;
+  EXPECT_EQ(StoredInt(db, "AvatarIndex"), 1);
+  EXPECT_EQ(StoredInt(db, "Currency"), 200 - 150);
+  const std::string analytics = ReadFile(d.path + "/data/analytics.jsonl");
+  EXPECT_TRUE(Has(analytics, R"("path":"Avatar:BuyingCurrency:Avatar1")")) << analytics;
+  EXPECT_TRUE(Has(analytics, R"("path":"Avatar:Select:Avatar1")")) << analytics;
+  EXPECT_TRUE(Has(analytics, R"("event":"resource","flow":"sink","currency":"Currency","amount":150,"itemType":"Avatar","itemId":"Avatar1")"))
+      << analytics;
+}
+
+TEST(MenuProgram, EveryMenuButtonOfTheFirstLevelAnswersATapByName) {
+  TempDir d;
+  // The avatar button reopens the chooser, the shop button opens the shop, its back button brings
+  // the menu back, and the play area starts the level.
+  WriteFile(d.path + "/buttons.json", R"([
+    {"t": 1.5, "tap": "AvatarDone"},
+    {"t": 2.0, "tap": "AvatarButton"},
+    {"t": 2.5, "tap": "AvatarDone"},
+    {"t": 3.0, "tap": "ShopButton"},
+    {"t": 4.0, "tap": "Back"},
+    {"t": 5.0, "tap": "PlayButton"}
+  ])");
+  const ProgramResult r =
+      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "400", "--script", d.path + "/buttons.json"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "Level Started")) << r.output;
+  const std::string analytics = ReadFile(d.path + "/data/analytics.jsonl");
+  EXPECT_TRUE(Has(analytics, R"("path":"Avatar:FirstOpened")")) << "the player's own opening, not the first launch's";
+  EXPECT_TRUE(Has(analytics, R"("path":"Avatar:Opened")"));
+  EXPECT_TRUE(Has(analytics, R"("path":"Shop:Opened")"));
+}
