@@ -83,9 +83,9 @@ struct PosedLevel {
       return;
     }
     engine::Rendering::SetBackend(std::make_unique<engine::GlBackend>(context));
-    // The validation of the items ends the level: the camera's move to the end, the end pose.
+    // FINISH validates the items and ends the level: the camera's move to the end, the end pose.
     Character* character = scene->character();
-    character->HandleAllItemsValidated();
+    CustomGameView::Find()->OnFinishButton();
     scene->Frames(150);
     if (const char* dir = std::getenv("ATELIER_BENCH_PICTURES")) {
       KeepPictures(dir);

@@ -61,7 +61,8 @@ class LevelCapture : public ::testing::TestWithParam<std::string> {
   }
   void TearDown() override { atelier::test::ResetGameFlags(); }
 
-  // Loads the level and plays it to the pose panel as the validation of its items ends it.
+  // Loads the level and plays it to the pose panel: its steps skipped to the accessory step, whose
+  // FINISH validates the items and ends the dressing.
   void PlayToThePose() {
     ASSERT_TRUE(engine::SceneManager::LoadScene("scenes/" + GetParam() + ".scene.json")) << w->log().Dump();
     w->Frames(2);
@@ -71,7 +72,8 @@ class LevelCapture : public ::testing::TestWithParam<std::string> {
     w->Seconds(3);  // the curtain intro
     ASSERT_TRUE(CustomGameManager::isGameOn);
     while (character->gameplayIndex() < static_cast<int>(character->_gameplays.size()) - 1) character->HandleNextGameplay();
-    character->HandleAllItemsValidated();
+    w->Seconds(1.5f);  // the item panel opens
+    CustomGameView::Find()->OnFinishButton();
     w->Seconds(2.5f);  // the validation's second, the ending's half second and the camera's move
     panel = w->engine().FindObjectOfType<EndScreenshot>(true);
     ASSERT_NE(panel, nullptr);
@@ -110,7 +112,8 @@ TEST_P(LevelCapture, ThePosePanelComesWithTheEndPoseAndTheShutterEndsTheLevel) {
   w->Frames(2);
   EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
   EXPECT_FALSE(character->isPosing());
-  character->HandleAllItemsValidated();
+  w->Seconds(1);
+  CustomGameView::Find()->OnFinishButton();
   w->Seconds(2.5f);
   ASSERT_TRUE(panel->gameObject()->activeInHierarchy()) << "validated again, posing again";
 
