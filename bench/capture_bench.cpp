@@ -98,6 +98,8 @@ struct PosedLevel {
       error = "the level did not reach its end pose";
       return;
     }
+    // The photo alone is measured: no post for the feed (its own bench measures that).
+    endLevel->_instagram = nullptr;
     auto* frame = dynamic_cast<engine::RectTransform*>(endLevel->_screenshot->transform());
     frame->SetSizeDelta({kPhotoSize, kPhotoSize});
     // The photo once, to put the capture camera in place; then its frame drawn into a target.
@@ -115,17 +117,15 @@ struct PosedLevel {
     engine::Rendering::RenderFrame();
     if (std::unique_ptr<engine::Texture> screen = engine::Capture::ReadScreen()) engine::ImageCodec::WriteTextureFile(*screen, path);
   }
-  // The pose bought and struck, the shutter, the photo taken as the success screen takes it, and
-  // its likes counted; the level then stands at its end for the measures.
+  // The pose bought and struck, the shutter (the success screen takes the photo, the feed flies it
+  // in), and its likes counted; the level then stands at its end for the measures.
   void KeepPictures(const std::string& dir) {
     for (EndScreenshotPose* cell : engine::FindObjectOfType<EndScreenshot>(true)->Cells())
       if (cell->pose().name == "Victory") cell->Select();
     scene->Frames(40);
     SaveScreen(dir + "/pose.png");
     CustomGameView::Find()->TakeEndScreenshot();
-    scene->Frames(6);
-    engine::FindObjectOfType<EndLevel>(true)->TakeScreenshot();
-    scene->Frames(270);
+    scene->Frames(225);
     SaveScreen(dir + "/capture.png");
   }
 };

@@ -16,6 +16,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/PublisherSdk.h"
 #include "engine/platform/StoreReview.h"
 #include "engine/render/RenderBackend.h"
@@ -135,6 +136,10 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
     Audio::Init();
     if (!ctx.headless) Audio::OpenDevice();
     if (cmd.seed) Random::InitState(*cmd.seed);
+    if (cmd.clock) {
+      Clock::Start(*cmd.clock);
+      Log::Info("clock: starts at " + Clock::Format(*cmd.clock) + " and moves with the frames");
+    }
 
     std::unique_ptr<SettingsStore> store = SettingsStore::Open(DataDir::File("settings.db"));
     PlayerPrefs::SetStore(store.get());

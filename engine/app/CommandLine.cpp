@@ -62,12 +62,12 @@ const Option kOptions[] = {
        c.headless = true;
        return {};
      }},
-    {"--data", "DIR", "data directory (default $XDG_DATA_HOME/atelier, else ~/.local/share/atelier)",
+    {"--data", "DIR", "data directory (default $XDG_DATA_HOME/atelier or ~/.local/share/atelier)",
      [](CommandLine& c, const std::string& v) -> std::string {
        c.dataDir = v;
        return {};
      }},
-    {"--content", "DIR", "content folder to load instead of the one beside the program (build/content)",
+    {"--content", "DIR", "content folder to load instead of build/content, beside the program",
      [](CommandLine& c, const std::string& v) -> std::string {
        c.contentDir = v;
        return {};
@@ -94,7 +94,7 @@ const Option kOptions[] = {
        c.remotes.push_back({v.substr(0, eq), v.substr(eq + 1)});
        return {};
      }},
-    {"--ads", "POLICY", "how ads end: complete, skip, unavailable or fail (default: complete headless)",
+    {"--ads", "POLICY", "how ads end: complete, skip, unavailable or fail (headless: complete)",
      [](CommandLine& c, const std::string& v) -> std::string {
        for (AdsPolicy p : {AdsPolicy::Complete, AdsPolicy::Skip, AdsPolicy::Unavailable, AdsPolicy::Fail})
          if (v == AdsPolicyName(p)) {
@@ -133,6 +133,13 @@ const Option kOptions[] = {
     {"--dev-option", "NAME", "run the developer option NAME at start (repeatable; development builds)",
      [](CommandLine& c, const std::string& v) -> std::string {
        c.devOptions.push_back(v);
+       return {};
+     }},
+    {"--clock", "ISO-8601-TIME", "start the wall clock at this time (with its zone); it moves with the frames",
+     [](CommandLine& c, const std::string& v) -> std::string {
+       std::string why;
+       c.clock = Clock::Parse(v, &why);
+       if (!c.clock) return "expected an ISO 8601 time with its zone, for example 2024-05-01T09:30:00+02:00 (" + why + ")";
        return {};
      }},
     {"--help", nullptr, "print this help and exit",

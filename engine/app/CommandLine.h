@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/AdMediation.h"  // Required for: AdsPolicy
+#include "engine/platform/Clock.h"        // Required for: ClockTime
 
 namespace engine {
 
@@ -50,6 +51,7 @@ struct CommandLine {
   std::string script;                   // --script FILE
   std::string report;                   // --report FILE
   std::vector<std::string> devOptions;  // --dev-option NAME, in order
+  std::optional<ClockTime> clock;       // --clock ISO-8601-TIME: the wall clock starts there
   bool help = false;                    // --help (wins over any error)
 
   // Empty when every argument was understood; otherwise names the argument at fault.

@@ -2,6 +2,8 @@
 // (engine/platform/LocalNotifications.h).
 #include "engine/platform/LocalNotifications.h"
 
+#include "engine/platform/Clock.h"
+
 #include <ctime>
 #include <fstream>
 
@@ -98,6 +100,11 @@ const std::vector<NotificationChannel>& Channels() { return NotificationsState()
 const std::vector<ScheduledNotification>& Scheduled() { return NotificationsState().scheduled; }
 
 std::string FormatLocalTime(std::chrono::system_clock::time_point time) {
+  // A clock started at a given moment reads every time in the zone it was given in.
+  if (Clock::started()) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+    return Clock::Format({ms - ms % 1000, Clock::Now().utcOffsetSeconds});
+  }
   const std::time_t t = std::chrono::system_clock::to_time_t(time);
   std::tm local{};
   localtime_r(&t, &local);

@@ -3,12 +3,14 @@
 #include <png.h>         // libpng's simplified API: no setjmp across our frames
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/render/Sprite.h"
@@ -135,6 +137,10 @@ std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error) 
 // ---------------------------------------------------------------- JPEG
 
 bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error) {
+  return DecodeJpeg(data, size, out, error, 0);
+}
+
+bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error, int minSide) {
   if (!data || size == 0) {
     SetError(error, "JPEG: no data");
     return false;
@@ -152,6 +158,17 @@ bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string
   if (w <= 0 || h <= 0 || !SizeAllowed(static_cast<unsigned>(w), static_cast<unsigned>(h))) {
     SetError(error, "JPEG: unsupported size " + std::to_string(w) + " x " + std::to_string(h));
     return false;
+  }
+  if (minSide > 0) {
+    // Halving scales only: the decoder's other scales take nearly as long as the full size.
+    for (int denom : {8, 4, 2}) {
+      const tjscalingfactor f{1, denom};
+      const int sw = TJSCALED(w, f), sh = TJSCALED(h, f);
+      if (std::min(sw, sh) < minSide) continue;
+      w = sw;
+      h = sh;
+      break;
+    }
   }
   std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   // A truncated stream decodes with a warning; only real errors fail.
@@ -237,23 +254,8 @@ bool WriteTextureFile(const Texture& texture, const std::string& path, int jpegQ
     Log::Error("Texture file '" + path + "': " + error);
     return false;
   }
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      Log::Error("Texture file '" + path + "': cannot write the file");
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::remove(temp.c_str());
-    Log::Error("Texture file '" + path + "': cannot replace the file (" + ec.message() + ")");
+  if (!Files::WriteAtomically(path, bytes.data(), bytes.size(), &error)) {
+    Log::Error("Texture file " + error);
     return false;
   }
   return true;

@@ -23,6 +23,10 @@ ImageKind Detect(const std::uint8_t* data, size_t size);
 // gives an RGB24 texture; one with alpha an RGBA32 texture.
 bool DecodePng(const std::uint8_t* data, size_t size, Texture* out, std::string* error);
 bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error);
+// The same, decoded at the smallest scale of 1/8, 1/4, 1/2 and 1 whose picture is still at least
+// `minSide` pixels on its shorter side: a picture shown small decodes faster and takes less memory,
+// with no visible loss at that size. 0 (or a picture already smaller) gives the full size.
+bool DecodeJpeg(const std::uint8_t* data, size_t size, Texture* out, std::string* error, int minSide);
 std::vector<std::uint8_t> EncodePng(const Texture& texture, std::string* error = nullptr);
 std::vector<std::uint8_t> EncodeJpeg(const Texture& texture, int quality = kDefaultJpegQuality, std::string* error = nullptr);
 

@@ -4,6 +4,7 @@
 #include "game/bot/AutoplayBot.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kPlayLabel = "TAP TO PLAY";
 constexpr const char* kChooserDoneLabel = "DONE";  // the avatar chooser, open by itself on the first launch
+constexpr const char* kDailyClaimLabel = "CLAIM 200";  // the daily bonus's plain claim, over the menu
 constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
@@ -45,6 +47,21 @@ const char* ActionName(GameplayAction action) {
     case GameplayAction::Accessory: return "Accessory";
   }
   return "?";
+}
+
+// The screen point of the centre of a shown, usable button that holds `label` (fully faded in,
+// interactable, taking touches); none when no such button is there.
+std::optional<engine::Vector2> ShownButton(const char* label) {
+  for (engine::TextLabel* text : engine::FindObjectsOfType<engine::TextLabel>()) {
+    if (text->text() != label) continue;
+    engine::Button* button = text->GetComponentInParent<engine::Button>();
+    if (!button || !button->isActiveAndEnabled()) continue;
+    const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
+    if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) continue;
+    auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
+    if (rect) return rect->screenRect().center();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -89,7 +106,6 @@ struct AutoplayBot::State {
 
   void Menu();
   // Presses the first shown, interactable button whose label reads `text`.
-  bool TapShownButton(const char* text);
   StepPlayer* PlayerFor(GameplayAction action);
   void BeginStep();
   void PlayStep();
@@ -199,7 +215,8 @@ std::string AutoplayBot::State::Describe() const {
 
 // ---------------------------------------------------------------- [menu]
 
-// Taps the menu's play button once the menu has faded in; again if the game did not start.
+// Taps the menu's play button once the menu has faded in (the daily bonus's plain claim first when
+// it is offered); again if the game did not start.
 void AutoplayBot::State::Menu() {
   BotFinger& finger = session.finger;
   GlobalStateManager* states = GlobalStateManager::Instance();
@@ -214,25 +231,17 @@ void AutoplayBot::State::Menu() {
     return;
   }
   if (BotSession::Now() - lastTap < kTapRetrySeconds) return;
-  // The chooser that covers the play area on the first launch is closed first, as a player would.
-  if (TapShownButton(kPlayLabel)) playButtonSeen = true;
-  else TapShownButton(kChooserDoneLabel);
-}
-
-bool AutoplayBot::State::TapShownButton(const char* text) {
-  for (engine::TextLabel* label : engine::FindObjectsOfType<engine::TextLabel>()) {
-    if (label->text() != text) continue;
-    engine::Button* button = label->GetComponentInParent<engine::Button>();
-    if (!button || !button->isActiveAndEnabled()) continue;
-    const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
-    if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) continue;
-    auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
-    if (!rect) continue;
-    session.finger.Down(rect->screenRect().center());
-    lastTap = BotSession::Now();
-    return true;
+  // What covers the play area is cleared first, as a player would: the daily bonus (its plain
+  // claim), the avatar chooser of the first launch.
+  std::optional<engine::Vector2> target = ShownButton(kDailyClaimLabel);
+  if (!target) {
+    target = ShownButton(kPlayLabel);
+    if (target) playButtonSeen = true;
   }
-  return false;
+  if (!target) target = ShownButton(kChooserDoneLabel);
+  if (!target) return;
+  finger.Down(*target);
+  lastTap = BotSession::Now();
 }
 
 // ---------------------------------------------------------------- [steps]

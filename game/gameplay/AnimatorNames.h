@@ -28,8 +28,8 @@ inline constexpr const char* kPerfect = "perfect";
 inline constexpr const char* kGood = "good";
 inline constexpr const char* kTooFar = "tooFar";
 
-// Bool of a shop tab button (ShopTab) and of an item panel cell (ItemCell): the tab is the one
-// shown, the cell the one chosen.
+// Bool of a shop tab button (ShopTab), of an item panel cell (ItemCell) and of an extra gift cell
+// (GiftCell): the tab is the one shown, the cell the one chosen, the gift's item granted.
 inline constexpr const char* kSelected = "selected";
 // Trigger of an item panel cell (ItemCell): its item has just been bought.
 inline constexpr const char* kUnlocked = "unlocked";

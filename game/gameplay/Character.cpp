@@ -46,6 +46,7 @@
 #include "game/screens/CustomGameView.h"
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
+#include "game/screens/CustomSuccessView.h"
 #include "game/screens/EndScreenshot.h"
 #include "game/screens/EndScreenshotPose.h"
 
@@ -59,6 +60,7 @@ ATELIER_REFLECT(Character) {
   b.Field("_levelTitle", &Character::_levelTitle)
       .Field("_levelTitleKeyword", &Character::_levelTitleKeyword)
       .Field("_gameplays", &Character::_gameplays)
+      .Field("_successView", &Character::_successView)
       .Field("_clothAnimator", &Character::_clothAnimator)
       .Field("_introFirstCamera", &Character::_introFirstCamera)
       .Field("_gameCamera", &Character::_gameCamera)
@@ -98,7 +100,7 @@ bool Character::IsFirstLevel() {
 void Character::Awake() {
   if (!_menuView) _menuView = CustomMainMenuView::Find();
   if (!_gameView) _gameView = CustomGameView::Find();
-  // WAITS FOR CustomSuccessView: the success view is looked up here.
+  if (!_successView) _successView = engine::FindObjectOfType<CustomSuccessView>();
   _avatar = gameObject()->GetComponentInChildren<CharacterAvatar>(true);
   if (CharacterAvatar* a = _avatar.get()) a->SwitchAvatar(a->ValidIndex(SettingsKeys::kAvatarIndex.Get()));
 }

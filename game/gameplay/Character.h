@@ -34,6 +34,7 @@ struct Ray;
 }  // namespace engine
 class AccessoryScriptable;
 class Chat;
+class CustomSuccessView;
 class CharacterAvatar;
 class CharacterClothAdjust;
 class CharacterClothColor;
@@ -187,6 +188,7 @@ class Character : public engine::Component {
   engine::Ref<ModificationStatus> _status;  // the floating rating label
   engine::Ref<CustomMainMenuView> _menuView;  // the main menu; looked up on creation when unset
   engine::Ref<CustomGameView> _gameView;     // the HUD; looked up on creation when unset
+  engine::Ref<CustomSuccessView> _successView;  // looked up on creation when unset
 
  private:
   static CustomGameManager* Game();

@@ -114,9 +114,9 @@ extern template struct ComposedKey<std::string>;
         "1 until the avatar chooser has opened by itself on the very first level")                                    \
   PLAIN(kAvatarFirstOpened, int32_t, "AvatarFirstOpened", 1, "1", "screens/CustomMainMenuView",                       \
         "1 until the player has opened the avatar chooser once")                                                      \
-  PLAIN(kInstagramPostAmount, int32_t, "InstagramPostAmount", 0, "0", "screens/photo feed",                           \
+  PLAIN(kInstagramPostAmount, int32_t, "InstagramPostAmount", 0, "0", "screens/Instagram",                            \
         "number of stored feed posts")                                                                                \
-  COMPOSED(kInstagramPost, std::string, "InstagramPost", "i", "", "", "empty", "screens/photo feed",                  \
+  COMPOSED(kInstagramPost, std::string, "InstagramPost", "i", "", "", "empty", "screens/Instagram",                   \
            "feed post i, 0-based, as the JSON of the feed's post record")                                             \
   COMPOSED(kBonusLevelUnlocked, int32_t, "BonusLevelUnlocked_", "n", "", 0, "0", "screens/gallery",                   \
            "1 = gallery bonus level n unlocked by a rewarded video")                                                  \
@@ -146,8 +146,8 @@ extern template struct ComposedKey<std::string>;
         "shop coin items unlocked (bought, or freed by the free-item video)")                                         \
   PLAIN(kShopBuyingRvCount, int32_t, "shop_buying_RV_cout", 0, "0", "economy/ShopView",                               \
         "shop items obtained with a video")                                                                 \
-  PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/daily bonus",                                          \
-        "seconds field (0 to 59) of the local clock at the last daily-bonus check")                                   \
+  PLAIN(kDailyReward, int32_t, "DailyReward", 0, "0", "economy/DailyBonus",                                           \
+        "local calendar day (yyyymmdd) of the last daily-bonus offer; 0 = never started")                             \
   PLAIN(kMetaPersistenceData, std::string, "MetaPersistenceData", "", "the persistence asset's default record",       \
         "meta/persistence", "meta rooms progress, as the JSON of MetaPersistenceData")                                \
   PLAIN(kMetaPassiveEarningsCollectableCurrency, int32_t, "META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY", 0, "0",       \

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/SettingsStore.h"
 #include "game/remote/ABTests.h"
+#include "game/screens/DeveloperLevelEnd.h"
 #include "game/screens/GalleryOpener.h"
 #include "game/screens/capture/DeveloperCapture.h"
 #include "game/services/CustomAds.h"
@@ -57,6 +58,10 @@ void RegisterDeveloperOptions() {
            [] { SetMidLevelMode(4, "******* MID LEVEL CONTROL AT 5"); });
   Register("RewardedVideo", "once the level is ready, the currency panel's rewarded video (+200 coins when it pays)",
            [] { DeveloperRewardedVideo::Request(); });
+  Register("WinLevel", "play the level and win it at its end pose (or after 5 s without a touch): the success screen",
+           [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Success); });
+  Register("FailLevel", "play the level and fail it at its end pose (or after 5 s without a touch): the failure screen",
+           [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Failure); });
   Register("Gallery", "once the level is ready, open the gallery of levels", [] { GalleryOpener::Request(); });
   DeveloperCapture::RegisterOptions();
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });

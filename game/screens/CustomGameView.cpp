@@ -18,6 +18,7 @@
 #include "game/persistent/SettingsKeys.h"
 #include "game/screens/Accessory.h"
 #include "game/screens/AccessoryColor.h"
+#include "game/screens/ClothUnlockView.h"
 #include "game/screens/EndScreenshot.h"
 #include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
@@ -50,6 +51,7 @@ ATELIER_REFLECT(CustomGameView) {
       .Field("_extraMoneyReward", &CustomGameView::_extraMoneyReward)
       .Field("_rewardAnim", &CustomGameView::_rewardAnim)
       .Field("_finishButton", &CustomGameView::_finishButton)
+      .Field("_clothUnlock", &CustomGameView::_clothUnlock)
       .Field("_loadingScreen", &CustomGameView::_loadingScreen)
       .Field("_showStoryText", &CustomGameView::_showStoryText)
       .Field("milestoneModel", &CustomGameView::milestoneModel)
@@ -330,8 +332,10 @@ void CustomGameView::TakeEndScreenshot() {
 }
 
 void CustomGameView::ShowClothUnlock(const std::vector<Ref<AccessoryScriptable>>& clothes) {
-  // WAITS FOR ClothUnlockView: the cloth-unlock popup is set up with `clothes` and shown here.
-  (void)clothes;
+  ClothUnlockView* popup = _clothUnlock.get();
+  if (!popup) return;
+  popup->Setup(clothes);
+  popup->Show();
 }
 
 void CustomGameView::OnFinishButton() {

@@ -30,6 +30,7 @@ class Sprite;
 class Text;
 }  // namespace engine
 class AccessoryScriptable;
+class ClothUnlockView;
 class CoinsTranslateAnim;
 class EndScreenshot;
 class ItemSelection;
@@ -152,6 +153,7 @@ class CustomGameView : public CustomizableGameView {
   engine::Ref<engine::RectTransform> _sizeGaugeLimit;    // the target marker
   engine::Ref<engine::RectTransform> _sizeGaugeCursor;
   engine::Ref<ItemSelection> _itemSelection;
+  engine::Ref<ClothUnlockView> _clothUnlock;  // the popup of garments given for free
   engine::Ref<engine::GameObject> _notEnoughMoneyPanel;
   engine::Ref<engine::GameObject> _extraMoneyButton;  // holds the Button bound to AskExtraMoney
   engine::Ref<engine::GameObject> _extraMoneyReward;

@@ -1,6 +1,7 @@
 #include "game/screens/CustomMainMenuView.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
 #include "engine/data/SettingsStore.h"
@@ -15,6 +16,8 @@
 #include "game/economy/AvatarUI.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/remote/ABTests.h"
+#include "game/screens/Gallery.h"
+#include "game/services/Settings.h"
 #include "game/state/GameManager.h"
 #include "game/state/MilestoneModel.h"
 #include "game/views/MilestoneProgressView.h"
@@ -37,11 +40,15 @@ ATELIER_REFLECT(CustomMainMenuView) {
       .Field("_metaButton", &CustomMainMenuView::_metaButton)
       .Field("_metaCurrency", &CustomMainMenuView::_metaCurrency)
       .Field("_galleryButton", &CustomMainMenuView::_galleryButton)
+      .Field("_settings", &CustomMainMenuView::_settings)
+      .Field("_levelsButton", &CustomMainMenuView::_levelsButton)
       .Method("OpenCharacterSelection", static_cast<void (CustomMainMenuView::*)()>(&CustomMainMenuView::OpenCharacterSelection))
       .Method("HideCharacterSelection", &CustomMainMenuView::HideCharacterSelection)
       .Method("OpenMeta", &CustomMainMenuView::OpenMeta)
       .Method("OpenGallery", &CustomMainMenuView::OpenGallery)
-      .Method("HideAvatarAlert", &CustomMainMenuView::HideAvatarAlert);
+      .Method("HideAvatarAlert", &CustomMainMenuView::HideAvatarAlert)
+      .Method("OpenSettings", &CustomMainMenuView::OpenSettings)
+      .Method("OpenLevels", &CustomMainMenuView::OpenLevels);
 }
 
 // ---------------------------------------------------------------- [set-up]
@@ -97,13 +104,24 @@ void CustomMainMenuView::OnEnable() {
     ShowChosenAvatar(index);
   });
   // WAITS FOR Instagram: the feed's OnInstagramFeedClosed is subscribed here.
-  // WAITS FOR Settings: the settings panel's OnSettingsActivity is subscribed here.
+  // The menu's buttons give way to the settings panel while it shows.
+  Settings::OnSettingsActivity.Add(this, [this](bool shown) {
+    SetMainButtons(!shown);
+    if (shown)
+      HideCharacterSelectionButton();
+    else
+      ShowCharacterSelectionButton();
+  });
 }
 
-void CustomMainMenuView::OnDisable() { AvatarUI::OnAvatarSelected.Remove(this); }
+void CustomMainMenuView::OnDisable() {
+  AvatarUI::OnAvatarSelected.Remove(this);
+  Settings::OnSettingsActivity.Remove(this);
+}
 
 void CustomMainMenuView::OnDestroy() {
   AvatarUI::OnAvatarSelected.Remove(this);
+  Settings::OnSettingsActivity.Remove(this);
   CustomizableMainMenuView::OnDestroy();
 }
 
@@ -131,7 +149,7 @@ void CustomMainMenuView::Hide(bool isInstant) {
 // ---------------------------------------------------------------- [buttons]
 
 void CustomMainMenuView::SetMainButtons(bool enable) {
-  // WAITS FOR Settings: the settings button (_settings) is shown and hidden with the others here.
+  SetActive(_settings, enable);
   // Gallery mode has no play area at all.
   SetActive(_playButton, enable && !_showGalleryButtonsGroup);
   SetActive(_playButtonCollider, enable && !_showGalleryButtonsGroup);
@@ -139,7 +157,7 @@ void CustomMainMenuView::SetMainButtons(bool enable) {
   SetActive(_metaButton, enable && MetaButtonEnabled());
   SetActive(_metaCurrency, enable && MetaEnabled());
   SetActive(_galleryButton, enable && GalleryEnabled());
-  // WAITS FOR Gallery: the levels button, which loads the level-select scene, is shown and hidden with these.
+  SetActive(_levelsButton, enable);
 }
 
 void CustomMainMenuView::ShowCharacterSelectionButton() {
@@ -222,6 +240,14 @@ void CustomMainMenuView::HideCharacterSelection() {
 
 void CustomMainMenuView::OpenMeta() {
   // WAITS FOR MetaLoader: the meta facade opens the current room here (OpenCurrentRoom).
+}
+
+void CustomMainMenuView::OpenSettings() {
+  if (Settings* settings = Settings::Find()) settings->ShowSettings();
+}
+
+void CustomMainMenuView::OpenLevels() {
+  if (!Gallery::Open()) engine::Log::Error("Main menu: the level gallery could not be loaded");
 }
 
 void CustomMainMenuView::OpenGallery() {

@@ -83,6 +83,9 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   // ---- [meta]
   void OpenMeta();
   void OpenGallery();
+  // The settings panel of the level UI; the level gallery's own scene.
+  void OpenSettings();
+  void OpenLevels();
 
   // Designer fields.
   engine::Ref<engine::GameObject> _playButton;
@@ -96,8 +99,8 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   // feed button (_instagramButton) are designer fields here, opened by OpenInstagramFeed, HideInstagramPost and
   // SelectInstagramPost, and the feed's OnInstagramFeedClosed gives the menu its buttons back.
   engine::Ref<engine::GameObject> _customShopButton;
-  // WAITS FOR Settings: the settings panel's button (_settings) is a designer field here, shown and hidden
-  // by SetMainButtons, and its OnSettingsActivity hides the cross-promotion while the panel is open.
+  engine::Ref<engine::GameObject> _settings;      // the settings panel's button
+  engine::Ref<engine::GameObject> _levelsButton;  // opens the level gallery
   engine::Ref<MilestoneProgressView> _milestoneProgressView;
   engine::Ref<MilestoneModel> _milestoneModel;
   engine::Ref<engine::GameObject> _crossPromo;

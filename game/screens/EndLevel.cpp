@@ -21,6 +21,8 @@
 #include "engine/ui/TextLabel.h"
 #include "game/gameplay/Player.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/screens/Instagram.h"
+#include "game/screens/RV_FortuneWheel.h"
 
 ATELIER_REFLECT(EndLevel) {
   b.Field("_camera", &EndLevel::_camera)
@@ -28,10 +30,13 @@ ATELIER_REFLECT(EndLevel) {
       .Field("_avatarName", &EndLevel::_avatarName)
       .Field("_screenshot", &EndLevel::_screenshot)
       .Field("_likeText", &EndLevel::_likeText)
+      .Field("_instagram", &EndLevel::_instagram)
       .Field("_emitters", &EndLevel::_emitters)
-      .Field("_collectedPanels", &EndLevel::_collectedPanels);
+      .Field("_collectedPanels", &EndLevel::_collectedPanels)
+      .Field("_fortuneWheel", &EndLevel::_fortuneWheel);
 }
 
+using engine::Ref;
 using engine::Vector3;
 
 // ---------------------------------------------------------------- rules
@@ -62,10 +67,11 @@ void EndLevel::Start() {
 void EndLevel::TakeScreenshot() { StartRoutine(TakeScreenshotSequence()); }
 
 engine::Routine EndLevel::TakeScreenshotSequence() {
-  // WAITS FOR Instagram: the feed's avatarIcon is shown in _avatarIcon here.
+  Instagram* feed = _instagram.get();
+  if (engine::Image* icon = _avatarIcon.get(); icon && feed) icon->SetSprite(feed->avatarIcon());
   if (engine::TextLabel* name = _avatarName.get()) name->SetText(SettingsKeys::kNickname.Get());
   co_await engine::EndOfFrame();
-  _likeCount = LikesFor(SettingsKeys::kInstagramPostAmount.Get(), engine::Random::Range(0, 100));
+  _likeCount = LikesFor(Instagram::postCount(), engine::Random::Range(0, 100));
   Screenshot();
   StartRoutine(AnimateEndLevel());
   co_await engine::Seconds(kCountUpDelay);
@@ -85,17 +91,25 @@ engine::Routine EndLevel::CountLikes() {
 }
 
 engine::Routine EndLevel::AnimateEndLevel() {
-  // WAITS FOR Instagram: the feed is shown over the success screen here (Show).
+  Ref<Instagram> feed(_instagram.get());
+  if (feed) feed->Show();
   if (auto* group = GetComponent<engine::CanvasGroup>()) group->SetAlpha(1);
   co_await engine::EndOfFrame();
-  // WAITS FOR Instagram: the new post flies from the feed into the frame here (AnimateFlyingPicture with
-  // the anchored position of this object's first child and the frame's rect size).
+  if (!feed) co_return;
+  // The new post flies out of the feed to the card, growing to the frame's size.
+  engine::Transform* card = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
+  auto* rect = card ? dynamic_cast<engine::RectTransform*>(card) : nullptr;
+  feed->AnimateFlyingPicture(rect ? rect->anchoredPosition() : engine::Vector2(),
+                             engine::Vector2(static_cast<float>(photoWidth()), static_cast<float>(photoHeight())));
 }
 
 void EndLevel::SetupWheel() {
   for (const engine::Ref<engine::GameObject>& panel : _collectedPanels)
     if (engine::GameObject* go = panel.get()) go->SetActive(false);
-  // WAITS FOR RV_FortuneWheel: the wheel is activated and initialised here (Init).
+  if (RV_FortuneWheel* wheel = _fortuneWheel.get()) {
+    wheel->gameObject()->SetActive(true);
+    wheel->Init();
+  }
 }
 
 // ---------------------------------------------------------------- the photo
@@ -145,5 +159,6 @@ void EndLevel::Screenshot() {
   }
   _photoSprite = std::move(sprite);
   _photo = std::move(picture);
-  // WAITS FOR Instagram: add the captured picture with its likes as a post.
+  // The new post, not shown until the feed's fly-out.
+  if (Instagram* feed = _instagram.get()) feed->AddNewPicture(_photoSprite.get(), _likeCount, false);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // EndLevel: the photo of the end of a level and its likes, a part of the success screen. When the
-// success screen's end-of-level step asks (TakeScreenshot), it shows the player's name, draws the
-// like count, takes the photo with its own capture camera (placed where the main camera looks,
-// raised a little, rendered off screen at the size of the photo frame), shows it in the frame,
-// hands it to the photo feed, and counts the likes up to their number, with a burst at the end.
+// success screen's end-of-level step asks (TakeScreenshot), it shows the player's picture and name,
+// draws the like count, takes the photo with its own capture camera (placed where the main camera
+// looks, raised a little, rendered off screen at the size of the photo frame), shows it in the
+// frame, adds it to the photo feed as a new post, shows the feed while the post flies out of it
+// into the frame, and counts the likes up to their number, with a burst at the end.
 //
 // The photo (photo()) is an RGB picture in memory, bottom row first, of the frame's size.
 #include <cstdint>
@@ -25,6 +26,8 @@ class Sprite;
 class TextLabel;
 class Texture;
 }  // namespace engine
+class Instagram;
+class RV_FortuneWheel;
 
 class EndLevel : public engine::Component {
   ATELIER_OBJECT(EndLevel, engine::Component)
@@ -74,8 +77,10 @@ class EndLevel : public engine::Component {
   engine::Ref<engine::TextLabel> _avatarName;
   engine::Ref<engine::Image> _screenshot;  // the photo frame: its rect size is the photo's
   engine::Ref<engine::TextLabel> _likeText;
+  engine::Ref<Instagram> _instagram;  // the photo feed: the avatar picture, the new post, the fly-out
   std::vector<engine::Ref<engine::ParticleSystem>> _emitters;  // played when the count ends
   std::vector<engine::Ref<engine::GameObject>> _collectedPanels;  // hidden for the fortune wheel
+  engine::Ref<RV_FortuneWheel> _fortuneWheel;
 
  private:
   engine::Routine TakeScreenshotSequence();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/LocalNotifications.h"
 
 ATELIER_REFLECT_ENUM(ScheduleType) {
@@ -96,8 +97,8 @@ std::string NotificationManager::ReplaceEmojis(const std::string& text) {
 }
 
 std::chrono::system_clock::time_point NotificationManager::Now() {
-  // WAITS FOR EngineClock: the fire times count from the engine clock (--clock) here.
-  return std::chrono::system_clock::now();
+  // The engine clock: --clock starts it at a given moment.
+  return std::chrono::system_clock::time_point(std::chrono::milliseconds(engine::Clock::Now().unixMilliseconds));
 }
 
 void NotificationManager::Start() {

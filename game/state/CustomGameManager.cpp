@@ -13,6 +13,7 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 #include "game/screens/CustomMainMenuView.h"
+#include "game/screens/CustomSuccessView.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -97,8 +98,8 @@ void CustomGameManager::EndLevel() { isGameOn = false; }
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
-  // WAITS FOR CustomSuccessView: its EndLevel runs here: the photo and its likes (the EndLevel part's
-  // TakeScreenshot, whose photo() the feed takes as a post), the reward and its display.
+  // The success screen's end of the level: the photo and its post, the reward and its display.
+  if (auto* view = engine::FindObjectOfType<CustomSuccessView>()) view->EndLevel();
   // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
@@ -113,6 +114,11 @@ void CustomGameManager::FinishEndLevel() {
   if (GlobalStateManager* states = GSManager()) states->ChangeGameState(GameState::SUCCESS);
 }
 
+void CustomGameManager::HandleSuccess() {
+  _levelBeforeSuccess = CurrentLevel();
+  GameManager::HandleSuccess();
+}
+
 // ---------------------------------------------------------------- replay
 
 void CustomGameManager::StartSelectedLevel(int32_t p_level) {
@@ -123,6 +129,14 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
   const int levelScenes = engine::SceneManager::sceneCountInBuildSettings() - 1;
   const int index = (levelScenes > 0 ? p_level % levelScenes : p_level) + 1;
   engine::SceneManager::LoadScene(index);
+}
+
+// The success took the level one on (or, for a bonus or gallery level, left it): the progress
+// before it is put back, so a replay never changes it.
+void CustomGameManager::EndReplay() {
+  if (!isReplayingLevel) return;
+  if (_levelBeforeSuccess && CurrentLevel() != *_levelBeforeSuccess) SetCurrentLevel(*_levelBeforeSuccess);
+  isReplayingLevel = false;
 }
 
 // ---------------------------------------------------------------- rewards

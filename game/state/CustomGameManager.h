@@ -52,9 +52,14 @@ class CustomGameManager : public GameManager {
   void Awake() override;
   void Start() override;
   void StartLevel() override;
+  // Notes the stored progress before the success moves it on (a replay gives it back).
+  void HandleSuccess() override;
 
   // Replays an older level (a photo feed post): loads its scene; the stored progress is untouched.
   void StartSelectedLevel(int32_t p_level);
+  // The success screen's continue: after a replay, the stored progress goes back to what it was
+  // before the replay's success and the replay ends. Nothing otherwise.
+  void EndReplay();
   // Level intro started / ended.
   void HandleRealLevelStart();
   void UnlockGame();
@@ -129,5 +134,6 @@ class CustomGameManager : public GameManager {
   engine::Ref<Player> _player;
   engine::Ref<EnvironmentView> _environment;
   bool _isRatingAvailable = false;  // a store review was prepared this level
+  std::optional<int32_t> _levelBeforeSuccess;
   int32_t _interstitialsSetup = 0;
 };

@@ -151,6 +151,8 @@ void GameManagerBase<T>::StartLevel() {
 template <class T>
 void GameManagerBase<T>::HandleSuccess() {
   if (IUIManager* ui = UIManager.get()) ui->ChangeView(GameState::SUCCESS, false, false);
+  // After a normal success CurrentLevel is already the next level: mark the one just played.
+  SetLevelCompleted(LaunchedLevel() == -1 ? CurrentLevel() - 1 : LaunchedLevel());
   EndLevel("Success");
 }
 
@@ -163,8 +165,7 @@ void GameManagerBase<T>::HandleFailure() {
 template <class T>
 void GameManagerBase<T>::EndLevel(const std::string& _Debug) {
   SetLevelEnded(CurrentLevel());
-  // After a normal success CurrentLevel is already the next level: mark the one just played.
-  SetLevelCompleted(LaunchedLevel() == -1 ? CurrentLevel() - 1 : LaunchedLevel());
+  // A failed level is not completed: only the success marks it (HandleSuccess).
   // Used: the next level is the progress again.
   SetLaunchedLevel(-1);
   if (!_Debug.empty()) engine::Log::Info("Level Ended : " + _Debug);

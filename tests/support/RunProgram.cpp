@@ -109,6 +109,12 @@ std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).par
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
+ProgramResult RunScripted(const TempDir& dir, const std::string& script, int frames) {
+  WriteFile(dir.path + "/script.json", script);
+  return RunAtelier({"--headless", "--data", dir.path + "/data", "--frames", std::to_string(frames), "--script",
+                     dir.path + "/script.json"});
+}
+
 TempDir::TempDir() : path(MakeTempDir("atelier-program")) {}
 TempDir::~TempDir() { RemoveTree(path); }
 

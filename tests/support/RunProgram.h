@@ -35,5 +35,8 @@ struct TempDir {
   std::string path;
 };
 void WriteFile(const std::string& path, const std::string& text);
+// Plays `script` (an input script's JSON) headless for `frames` frames on the data folder
+// <dir>/data, the script kept as <dir>/script.json.
+ProgramResult RunScripted(const TempDir& dir, const std::string& script, int frames);
 
 }  // namespace atelier::test

@@ -27,6 +27,11 @@ Files MakeTools();        // hand_left, hand_right, pin, iron
 int WriteSprites(const std::string& dir, std::string* error);
 // Writes the chat's emojis and the face bubble's frame (PNG) into `dir`; the number written, or -1.
 int WriteChatSprites(const std::string& dir, std::string* error);
+// Writes the photo feed's and the reward panels' sprites (PNG) into `dir`; the number written, or -1.
+int WriteFeedSprites(const std::string& dir, std::string* error);
+// Writes the success and failure screens' words and the fortune wheel (PNG) into
+// `dir`; the number written, or -1 with `error` set.
+int WriteEndScreenSprites(const std::string& dir, std::string* error);
 // Renders the shop's item pictures from the accessory meshes into `dir` (<label>.png and the
 // icons.txt table); the number written, or -1 with `error` set.
 int WriteItemIcons(const std::string& dir, const Files& accessories, std::string* error);

@@ -75,6 +75,11 @@ const Icon kIcons[] = {
     {"NecklacePearl", "necklace.glb", {kSilver, kPearl}, {true, true}},
     {"NecklaceRuby", "necklace.glb", {kGold, kRuby}, {true, true}},
     {"NecklaceAmethyst", "necklace.glb", {kSilver, kAmethyst}, {true, true}},
+    // The success screen's progressive unlock objects.
+    {"HatRoyal", "hat.glb", {kPlum, kGold}, {false, true}},
+    {"BeretGold", "beret.glb", {kGold, kBlack}, {true, false}},
+    {"BagEmerald", "bag.glb", {kEmerald, kGold}, {false, true}},
+    {"ShoesSilver", "shoes.glb", {kSilver, kSole}, {true, false}},
 };
 
 // ---------------------------------------------------------------- [files]

@@ -57,19 +57,25 @@ bool WritePngFile(const std::string& path, int width, int height, int channels, 
   return true;
 }
 
+bool WritePngPixels(const std::string& path, int width, int height, std::span<const Rgba> pixels, std::string* error) {
+  std::vector<unsigned char> bytes(pixels.size() * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const Rgba& c = pixels[i];
+    unsigned char* p = &bytes[i * 4];
+    p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
+    p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
+    p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
+    p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
+  }
+  return WritePngFile(path, width, height, 4, bytes, error);
+}
+
 bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error) {
-  std::vector<unsigned char> pixels(static_cast<size_t>(size) * size * 4);
+  std::vector<Rgba> pixels(static_cast<size_t>(size) * size);
   for (int row = 0; row < size; ++row)
-    for (int col = 0; col < size; ++col) {
-      float x = col + 0.5f - size * 0.5f, y = size * 0.5f - (row + 0.5f);
-      Rgba c = shade(x, y);
-      unsigned char* p = &pixels[(static_cast<size_t>(row) * size + col) * 4];
-      p[0] = static_cast<unsigned char>(std::lround(Clamp01(c.r) * 255));
-      p[1] = static_cast<unsigned char>(std::lround(Clamp01(c.g) * 255));
-      p[2] = static_cast<unsigned char>(std::lround(Clamp01(c.b) * 255));
-      p[3] = static_cast<unsigned char>(std::lround(Clamp01(c.a) * 255));
-    }
-  return WritePngFile(path, size, size, 4, pixels, error);
+    for (int col = 0; col < size; ++col)
+      pixels[static_cast<size_t>(row) * size + col] = shade(col + 0.5f - size * 0.5f, size * 0.5f - (row + 0.5f));
+  return WritePngPixels(path, size, size, pixels, error);
 }
 
 int WritePngs(const std::string& dir, std::span<const PngEntry> entries, std::string* error) {

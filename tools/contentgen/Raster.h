@@ -34,6 +34,8 @@ bool WritePngFile(const std::string& path, int width, int height, int channels, 
                   std::string* error);
 
 using Shader = std::function<Rgba(float x, float y)>;  // pixel centre, origin at the image centre, y up
+// Writes RGBA pixels (rows from the top) as a PNG of width × height; false with `error` set.
+bool WritePngPixels(const std::string& path, int width, int height, std::span<const Rgba> pixels, std::string* error);
 // Writes a square RGBA PNG of `size` pixels shaded pixel by pixel; false with `error` set.
 bool WritePng(const std::string& path, int size, const Shader& shade, std::string* error);
 

@@ -23,6 +23,7 @@
 //   turn_left.png, turn_right.png  the rotation controls: an arc with its arrowhead at one end
 //   home.png, retry.png            the level's home (a house) and retry (a circling arrow) pictograms
 //   dot.png            a round dot with a soft rim: one level of the milestone strip
+//   gear.png, grid.png the menu's settings (a gear) and levels (a grid of squares) pictograms
 //   confetti.png       a small rounded strip, the celebration's particles
 //   world_studio.png, world_runway.png  the worlds' icons: a badge in its own colour with a dress or
 //                      a star in white (own colours)
@@ -334,6 +335,22 @@ Rgba Retry(float x, float y) { return Pictogram(ArcArrow(x, y, 0, -1, 19, 150, 4
 
 Rgba Dot(float x, float y) { return Pictogram(std::hypot(x, y) - 24); }
 
+// A gear: a ring with eight rounded teeth around a hole.
+Rgba Gear(float x, float y) {
+  const float r = std::hypot(x, y);
+  const float a = std::atan2(y, x);
+  const float tooth = std::cos(8.0f * a) > 0.3f ? 6.0f : 0.0f;
+  return Pictogram(std::max(r - (18.0f + tooth), 8.0f - r));
+}
+
+// A level grid: three by three rounded squares.
+Rgba Grid(float x, float y) {
+  float d = 1e9f;
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) d = std::min(d, RoundRect(x - 17.0f * i, y - 17.0f * j, 6.5f, 6.5f, 2));
+  return Pictogram(d);
+}
+
 Rgba Confetti(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 12, 6, 2))}; }
 
 Rgba WorldBadge(float x, float y, Rgba colour, float inner) {
@@ -364,7 +381,7 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
                            {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"hand.png", 256, Hand},
                            {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
-                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},
+                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},       {"gear.png", 64, Gear},         {"grid.png", 64, Grid},
                            {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
                            {"world_runway.png", 128, WorldRunway}, {"none.png", 128, NoneSign},
                            {"swatch.png", 128, Swatch}};

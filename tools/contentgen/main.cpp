@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
       std::string error;
-      if (ec || contentgen::WriteSprites(sprites, &error) < 0 || contentgen::WriteChatSprites(sprites, &error) < 0) {
+      if (ec || contentgen::WriteSprites(sprites, &error) < 0 || contentgen::WriteChatSprites(sprites, &error) < 0 ||
+          contentgen::WriteFeedSprites(sprites, &error) < 0 || contentgen::WriteEndScreenSprites(sprites, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

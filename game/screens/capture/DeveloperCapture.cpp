@@ -1,5 +1,6 @@
 #include "game/screens/capture/DeveloperCapture.h"
 
+#include <set>
 #include <vector>
 
 #include "engine/app/DevConsole.h"
@@ -102,10 +103,11 @@ void DeveloperCapture::TakeItemThumbnails() {
   auto* trigger = rig->AddComponent<TriggerCapture>();
   trigger->screenshotLayer = 1 << kCaptureLayer;
   auto* taker = rig->AddComponent<ItemsScreenshotsTaker>();
+  std::set<Transform*> taken;  // several groups may share the avatar's node
   for (const engine::Ref<AccessoryGroupScriptable>& group : inventory->accessoryGroups) {
     if (!group) continue;
     Transform* holders = avatar->transform()->Find(group->groupName);
-    if (!holders) continue;
+    if (!holders || !taken.insert(holders).second) continue;
     std::vector<Kept> kept;
     for (int i = 0; i < holders->childCount(); ++i) KeepBelow(holders->GetChild(i)->gameObject(), kept);
     for (const CameraPosition& spot : inventory->_cameraPositions)

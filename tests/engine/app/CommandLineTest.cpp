@@ -46,6 +46,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
   EXPECT_EQ(c.script, "");
   EXPECT_EQ(c.report, "");
   EXPECT_TRUE(c.devOptions.empty());
+  EXPECT_FALSE(c.clock);
   EXPECT_FALSE(c.help);
 }
 
@@ -86,6 +87,10 @@ TEST(CommandLine, GoodArguments) {
        [](const CommandLine& c) {
          EXPECT_EQ(c.devOptions, (std::vector<std::string>{"NewSetupAfterFinish", "ForceMeta"}));
        }},
+      {{"--clock", "2024-05-01T09:30:00+02:00"},
+       // 07:30 UTC (1714548600 s since 1970) read at +02:00.
+       [](const CommandLine& c) { EXPECT_EQ(c.clock, (ClockTime{1714548600000, 7200})); }},
+      {{"--clock=2024-05-01T23:30:00-05:00"}, [](const CommandLine& c) { EXPECT_EQ(c.clock->utcOffsetSeconds, -18000); }},
       {{"--frames", "10", "--frames", "20"}, [](const CommandLine& c) { EXPECT_EQ(c.frames, 20); }},
       {{"--help"}, [](const CommandLine& c) { EXPECT_TRUE(c.help); }},
       {{"--headless", "--data", "d", "--autoplay", "2", "--seed", "1", "--ads", "skip", "--size", "64x128",
@@ -140,6 +145,13 @@ TEST(CommandLine, BadArgumentsNameTheArgument) {
       {{"--size", "100000x100"}, "bad value '100000x100' for --size: width and height must be between 1 and 16384"},
       {{"--headless=yes"}, "option '--headless' takes no value"},
       {{"--dev-option"}, "option '--dev-option' needs a value (NAME)"},
+      {{"--clock"}, "option '--clock' needs a value (ISO-8601-TIME)"},
+      {{"--clock", "2024-05-01T09:30:00"},
+       "bad value '2024-05-01T09:30:00' for --clock: expected an ISO 8601 time with its zone, for example "
+       "2024-05-01T09:30:00+02:00 (the time needs its zone: Z or an offset such as +02:00)"},
+      {{"--clock", "2024-02-30T09:30:00Z"},
+       "bad value '2024-02-30T09:30:00Z' for --clock: expected an ISO 8601 time with its zone, for example "
+       "2024-05-01T09:30:00+02:00 (day 30 does not exist in month 2 of 2024)"},
       {{"--headless", "--frames", "5", "--bogus", "--seed", "x"}, "unknown option '--bogus'"},  // the first fault
   };
   for (const BadCase& b : cases) {
@@ -174,7 +186,7 @@ TEST(CommandLine, UsageListsEveryOptionAndTheExitCodes) {
   for (const char* option :
        {"--headless", "--data DIR", "--content DIR", "--frames N", "--autoplay LEVELS", "--seed N",
         "--remote KEY=VALUE", "--ads POLICY", "--screenshot FILE", "--size WxH", "--log-file FILE", "--validate",
-        "--script FILE", "--report FILE", "--dev-option NAME", "--help"})
+        "--script FILE", "--report FILE", "--dev-option NAME", "--clock ISO-8601-TIME", "--help"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   EXPECT_NE(usage.find("[--remote KEY=VALUE]..."), std::string::npos);
   for (const char* code : {"0 success", "1 cannot run (data folder, content folder", "2 bad arguments", "3 invalid content",

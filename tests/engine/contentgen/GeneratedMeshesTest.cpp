@@ -355,7 +355,7 @@ TEST(GeneratedMeshes, ItemPicturesShowTheirItemInItsColours) {
     EXPECT_LT(opaque, 256 * 256 * 9 / 10);
     EXPECT_GT(mainColour, opaque / 20) << "the picture does not show " << slot0;
   }
-  EXPECT_EQ(pictures, 30);
+  EXPECT_EQ(pictures, 34);
   atelier::test::RemoveTree(dir);
 }
 

@@ -80,6 +80,28 @@ TEST(ImageCodec, JpegRoundTripIsCloseAndOpaque) {
   EXPECT_LT(original->EncodeToJPG(20).size(), original->EncodeToJPG(95).size());
 }
 
+TEST(ImageCodec, AJpegShownSmallDecodesAtTheSmallestHalvingThatKeepsItsSize) {
+  auto original = Gradient(64, 48);
+  const std::vector<std::uint8_t> jpg = original->EncodeToJPG();
+  struct Case {
+    int minSide, width, height;
+  };
+  // 1/8 is 8 × 6, 1/4 is 16 × 12, 1/2 is 32 × 24: the shorter side must stay at least minSide.
+  const Case cases[] = {{0, 64, 48}, {6, 8, 6}, {7, 16, 12}, {12, 16, 12}, {16, 32, 24}, {24, 32, 24}, {25, 64, 48}, {500, 64, 48}};
+  for (const Case& c : cases) {
+    Texture back;
+    std::string error;
+    ASSERT_TRUE(ImageCodec::DecodeJpeg(jpg.data(), jpg.size(), &back, &error, c.minSide)) << error;
+    EXPECT_EQ(back.width(), c.width) << c.minSide;
+    EXPECT_EQ(back.height(), c.height) << c.minSide;
+    EXPECT_EQ(back.format(), TextureFormat::RGB24);
+    // The same picture, smaller: the corners keep their colours, bottom row first.
+    EXPECT_LT(back.GetPixel(0, 0).g, 0.15f) << c.minSide;
+    EXPECT_GT(back.GetPixel(back.width() - 1, back.height() - 1).r, 0.8f) << c.minSide;
+    EXPECT_GT(back.GetPixel(0, back.height() - 1).g, 0.8f) << c.minSide;
+  }
+}
+
 TEST(ImageCodec, BadBytesAreAnErrorAndLeaveTheTextureAlone) {
   std::vector<std::uint8_t> png = Corners(16, 16, TextureFormat::RGBA32)->EncodeToPNG();
   std::vector<std::uint8_t> jpg = Gradient(32, 32)->EncodeToJPG();

@@ -12,13 +12,11 @@ using namespace atelier::test;
 TEST(MenuProgram, TheNicknameTypedInTheChooserIsStoredWhenItCloses) {
   TempDir d;
   // The chooser opens by itself on the first launch with the default nickname (6 letters).
-  WriteFile(d.path + "/name.json", R"([
-    {"t": 1.5, "tap": "NicknameInput"},
-    {"t": 1.7, "text": "\b\b\b\b\b\bMira\n"},
-    {"t": 2.0, "tap": "AvatarDone"}
-  ])");
-  const ProgramResult r =
-      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "180", "--script", d.path + "/name.json"});
+  const ProgramResult r = RunScripted(d, R"([
+      {"t": 1.5, "tap": "NicknameInput"},
+      {"t": 1.7, "text": "\b\b\b\b\b\bMira\n"},
+      {"t": 2.0, "tap": "AvatarDone"}
+    ])", 180);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(StoredString(d.path + "/data/settings.db", "Nickname"), "Mira") << r.output;
   EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "AvatarStartFirstOpened"), 0) << "it opens by itself once";
@@ -27,12 +25,10 @@ TEST(MenuProgram, TheNicknameTypedInTheChooserIsStoredWhenItCloses) {
 TEST(MenuProgram, AnAvatarBoughtWithCoinsIsOwnedAndWorn) {
   TempDir d;
   // The second avatar costs 150 of the welcome gift's 200 coins.
-  WriteFile(d.path + "/buy.json", R"([
-    {"t": 1.5, "tap": "Avatar 1"},
-    {"t": 2.0, "tap": "AvatarDone"}
-  ])");
-  const ProgramResult r =
-      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "180", "--script", d.path + "/buy.json"});
+  const ProgramResult r = RunScripted(d, R"([
+      {"t": 1.5, "tap": "Avatar 1"},
+      {"t": 2.0, "tap": "AvatarDone"}
+    ])", 180);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::string db = d.path + "/data/settings.db";
   EXPECT_EQ(StoredInt(db, "Avatar1_unlocked"), 1) << r.output;
@@ -49,20 +45,37 @@ TEST(MenuProgram, EveryMenuButtonOfTheFirstLevelAnswersATapByName) {
   TempDir d;
   // The avatar button reopens the chooser, the shop button opens the shop, its back button brings
   // the menu back, and the play area starts the level.
-  WriteFile(d.path + "/buttons.json", R"([
-    {"t": 1.5, "tap": "AvatarDone"},
-    {"t": 2.0, "tap": "AvatarButton"},
-    {"t": 2.5, "tap": "AvatarDone"},
-    {"t": 3.0, "tap": "ShopButton"},
-    {"t": 4.0, "tap": "Back"},
-    {"t": 5.0, "tap": "PlayButton"}
-  ])");
-  const ProgramResult r =
-      RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "400", "--script", d.path + "/buttons.json"});
+  const ProgramResult r = RunScripted(d, R"([
+      {"t": 1.5, "tap": "AvatarDone"},
+      {"t": 2.0, "tap": "AvatarButton"},
+      {"t": 2.5, "tap": "AvatarDone"},
+      {"t": 3.0, "tap": "ShopButton"},
+      {"t": 4.0, "tap": "Back"},
+      {"t": 5.0, "tap": "PlayButton"}
+    ])", 400);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_TRUE(Has(r.output, "Level Started")) << r.output;
   const std::string analytics = ReadFile(d.path + "/data/analytics.jsonl");
   EXPECT_TRUE(Has(analytics, R"("path":"Avatar:FirstOpened")")) << "the player's own opening, not the first launch's";
   EXPECT_TRUE(Has(analytics, R"("path":"Avatar:Opened")"));
   EXPECT_TRUE(Has(analytics, R"("path":"Shop:Opened")"));
+}
+
+TEST(MenuProgram, TheSettingsAndLevelsButtonsOpenTheirScreens) {
+  TempDir d;
+  // SETTINGS opens the panel (the menu's buttons give way to it), its sound switch turns the sound
+  // off, CLOSE brings the buttons back; LEVELS opens the level gallery, whose BACK returns to the
+  // menu of the stored progress, where the chooser no longer opens by itself.
+  const ProgramResult r = RunScripted(d, R"([
+      {"t": 1.5, "tap": "AvatarDone"},
+      {"t": 2.0, "tap": "SettingsButton"},
+      {"t": 2.5, "tap": "SoundToggle"},
+      {"t": 3.0, "tap": "CloseButton"},
+      {"t": 3.5, "tap": "LevelsButton"},
+      {"t": 5.0, "tap": "BackButton"},
+      {"t": 7.0, "tap": "LevelsButton"}
+    ])", 480);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
+  EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "sound_on"), 0) << r.output;
 }

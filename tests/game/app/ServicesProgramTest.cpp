@@ -1,5 +1,5 @@
 // The device services of the whole program, headless: every start writes exactly its reminders to
-// notifications.json, one, two and four days after the start; with the connectivity address on a
+// notifications.json, one, two and four days after the start (of the clock given by --clock); with the connectivity address on a
 // closed loopback port the no-connection popup comes up, with a live loopback server it does not,
 // and it goes once the address answers; the "Gallery" developer option opens the gallery.
 #include <gtest/gtest.h>
@@ -62,6 +62,21 @@ TEST(ServicesProgram, EveryStartWritesExactlyItsRemindersOneTwoAndFourDaysAhead)
     EXPECT_GE(times[0], previousFirst);  // the second start pushed every reminder back
     previousFirst = times[0];
   }
+}
+
+// With --clock the reminders count from the given moment and are written in its zone.
+TEST(ServicesProgram, TheRemindersCountFromTheClockGivenOnTheCommandLine) {
+  TempDir d;
+  ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "30", "--clock", "2024-05-01T09:30:00+02:00"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  nlohmann::json doc = nlohmann::json::parse(ReadFile(d.path + "/notifications.json"), nullptr, false);
+  ASSERT_TRUE(doc.is_object());
+  const nlohmann::json& list = doc["notifications"];
+  ASSERT_EQ(list.size(), 3u);
+  // The schedule is made within the first half second of the run.
+  const std::vector<std::string> expected = {"2024-05-02T09:30:00+02:00", "2024-05-03T09:30:00+02:00",
+                                             "2024-05-05T09:30:00+02:00"};
+  for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]["fireTime"], expected[i]) << i;
 }
 
 TEST(ServicesProgram, TheNoConnectionPopupFollowsTheLoopbackAddress) {

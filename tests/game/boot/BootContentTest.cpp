@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/CustomMainMenuView.h"
+#include "game/screens/CustomSuccessView.h"
+#include "game/services/CustomAds.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/GlobalStateManager.h"
 #include "game/views/MainMenuView.h"
@@ -95,12 +97,23 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
   EXPECT_EQ(states->CurrentGameState, GameState::GAME);
   EXPECT_TRUE(w.log().Has("Level Started"));
 
-  // The level is won: the success screen's continue (bottom centre) loads the next level scene.
+  // The level is won as after the shutter: the success screen's end of level, then SUCCESS. Once
+  // the reward has counted up, "No thanks" (the bottom of the reward card) takes it; then the
+  // progressive unlock's "No thanks" (below its card) loads the next level scene.
+  auto* success = engine::FindObjectOfType<CustomSuccessView>();
+  ASSERT_NE(success, nullptr);
+  success->EndLevel();
+  w.Seconds(0.1f);
   states->ChangeGameState(GameState::SUCCESS);
-  w.Seconds(0.5f);
+  w.Seconds(5.0f);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("LEVEL_ID"), 1);
   EXPECT_TRUE(BaseTemplate::UI::SuccessView::Instance()->IsDisplayed());
-  Tap({270, 160});
+  ASSERT_TRUE(CustomAds::AreRewardedVideoAvailable) << "a video is offered, so the player chooses";
+  Tap({270, 180});
+  w.Seconds(2.0f);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency"), 320) << "the gift and the first level's 120";
+  EXPECT_TRUE(success->IsSecondPanelShown());
+  Tap({270, 252});
   ASSERT_TRUE(RunUntilActive(w, "Tutorial 2", 10)) << w.log().Dump();
   EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 2, "
                           "scenes/Tutorial 2.scene.json"));

@@ -51,7 +51,7 @@ TEST_F(AnimatorNamesContent, EveryParameterIsDeclaredWithItsKindByItsControllers
       {AnimatorNames::kPerfect, Type::Trigger, {"Status"}},
       {AnimatorNames::kGood, Type::Trigger, {"Status"}},
       {AnimatorNames::kTooFar, Type::Trigger, {"Status"}},
-      {AnimatorNames::kSelected, Type::Bool, {"ShopTab"}},
+      {AnimatorNames::kSelected, Type::Bool, {"ShopTab", "GiftCell"}},
       {AnimatorNames::kAppear, Type::Trigger, {"CurrencyVideoButton"}},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/CharacterAvatar.h"
 #include "game/gameplay/Player.h"
+#include "game/persistent/SettingsKeys.h"
 #include "game/screens/CustomGameView.h"
+#include "game/screens/CustomSuccessView.h"
 #include "game/screens/EndLevel.h"
 #include "game/screens/EndScreenshot.h"
 #include "game/screens/EndScreenshotPose.h"
@@ -123,6 +125,14 @@ TEST_P(LevelCapture, ThePosePanelComesWithTheEndPoseAndTheShutterEndsTheLevel) {
   EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
   w->Seconds(0.3f);
   EXPECT_EQ(GlobalStateManager::Instance()->CurrentGameState, GameState::SUCCESS);
+  // The success screen took the photo: the feed's first post with its likes.
+  EndLevel* endLevel = w->engine().FindObjectOfType<EndLevel>(true);
+  ASSERT_NE(endLevel, nullptr);
+  ASSERT_NE(endLevel->photo(), nullptr);
+  EXPECT_GE(endLevel->likeCount(), 100);
+  EXPECT_LE(endLevel->likeCount(), 199);
+  EXPECT_EQ(SettingsKeys::kInstagramPostAmount.Get(), 1);
+  EXPECT_TRUE(atelier::test::Has(SettingsKeys::kInstagramPost.Get(0), "\"likes\":" + std::to_string(endLevel->likeCount())));
 }
 
 // The level's own wiring: the HUD's pose panel with its shutter and back button, the success
@@ -160,9 +170,15 @@ TEST_P(LevelCapture, TheLevelWiresThePanelThePhotoAndItsCamera) {
   EXPECT_EQ(capture->cullingMask() & (1 << engine::LayerMask::NameToLayer("Anchor")), 0);
   ASSERT_EQ(endLevel->_emitters.size(), 1u);
   EXPECT_NE(endLevel->_emitters[0].get(), nullptr);
-  EXPECT_EQ(endLevel->photoWidth(), 720);
-  EXPECT_EQ(endLevel->photoHeight(), 720);
+  EXPECT_EQ(endLevel->photoWidth(), 320);
+  EXPECT_EQ(endLevel->photoHeight(), 320);
   EXPECT_EQ(endLevel->_likeText->text(), EndLevel::kNoLikesText);
+  auto* success = w->engine().FindObjectOfType<CustomSuccessView>(true);
+  ASSERT_NE(success, nullptr);
+  EXPECT_EQ(success->endLevel(), endLevel) << "the success screen's photo part";
+  EXPECT_NE(endLevel->_instagram.get(), nullptr) << "the feed takes the photo";
+  EXPECT_NE(endLevel->_fortuneWheel.get(), nullptr);
+  EXPECT_EQ(endLevel->_collectedPanels.size(), 2u);
 }
 
 // The pose list: at least six poses, each an animator state of the avatar and of its cloth rig,
@@ -234,8 +250,8 @@ TEST_P(LevelPhoto, IsARealPictureOfThePosedCharacterAtTheFramesSize) {
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->width(), endLevel->photoWidth());
   EXPECT_EQ(photo->height(), endLevel->photoHeight());
-  EXPECT_EQ(photo->width(), 720) << "the frame's size, not the screen's";
-  EXPECT_EQ(photo->height(), 720);
+  EXPECT_EQ(photo->width(), 320) << "the frame's size, not the screen's";
+  EXPECT_EQ(photo->height(), 320);
   EXPECT_NEAR((endLevel->_camera->transform()->position() - (from + engine::Vector3(0, 0.7f, 0))).magnitude(), 0, 1e-3f);
 
   // The same view without the character: the character is in the photo (the whole figure on the

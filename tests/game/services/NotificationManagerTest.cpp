@@ -68,7 +68,7 @@ TEST(NotificationManager, EachStartSchedulesExactlyItsRemindersOneTwoAndFourDays
                                                              {"One day", ScheduleType::OneDay}};
     if (start == 0) list.push_back({"Four days", ScheduleType::FourDays});
     Reminders r(world, list);
-    const Clock::time_point before = Clock::now();
+    const Clock::time_point before = std::chrono::floor<std::chrono::milliseconds>(Clock::now());  // the engine clock counts milliseconds
     world.Frame();
     const Clock::time_point after = Clock::now();
     ASSERT_EQ(Scheduled().size(), list.size()) << "start " << start;
@@ -130,7 +130,7 @@ TEST(NotificationManager, TheTestNotificationReadsTheSecondReminderAndNeedsOne) 
   r.models[1]->body = "second \\u2728";
   r.models[1]->smallIconId = "second_small";
   world.Frame();  // the channel
-  const Clock::time_point before = Clock::now();
+  const Clock::time_point before = std::chrono::floor<std::chrono::milliseconds>(Clock::now());
   r.manager->Test_Notification();
   ASSERT_EQ(Scheduled().size(), 3u);
   const engine::ScheduledNotification& t = Scheduled().back();

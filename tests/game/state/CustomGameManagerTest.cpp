@@ -220,6 +220,23 @@ TEST_F(GameFlow, FailureReportsAndKeepsTheLevel) {
   EXPECT_TRUE(world.log().Has("Level Ended : Failure"));
 }
 
+// A failed level is not a completed one: no "LevelCompleted" key at all (the first level would
+// otherwise mark "LevelCompleted-1").
+TEST(GameFlowCases, AFailureMarksNoLevelCompleted) {
+  for (int level : {0, 2}) {
+    TestWorld w;
+    LevelScenes s(w);
+    Prefs::SetInt("LEVEL_ID", level);
+    s.Load(1);
+    w.Frame();
+    s.states()->ChangeGameState(GameState::GAME);
+    s.states()->ChangeGameState(GameState::FAILURE);
+    EXPECT_TRUE(w.log().Has("Level Ended : Failure"));
+    EXPECT_EQ(s.game()->LevelEnded(), level);
+    for (const std::string& key : w.store().Keys()) EXPECT_NE(key.rfind("LevelCompleted", 0), 0u) << key;
+  }
+}
+
 TEST_F(GameFlow, AnUnknownStateIsLoggedAndIgnored) {
   scenes.Load(1);
   world.Frame();
@@ -287,6 +304,35 @@ TEST_F(GameFlow, AReplaySkipsTheMenuCountsTheReplayAndRewardsFromTheStoredProgre
   EXPECT_EQ(Prefs::GetInt("ReplayedLevels"), 1);
   // The success screen's continue takes the increment back and ends the replay.
   EXPECT_TRUE(CustomGameManager::isReplayingLevel);
+}
+
+// The replay's success moves the progress on (or, for a bonus scene, leaves it); the success
+// screen's continue puts back what it was before and ends the replay, once.
+TEST(GameFlowCases, EndingAReplayGivesTheProgressBack) {
+  struct Case {
+    const char* name;
+    bool replay, bonus;
+    int levelAfterSuccess, levelAfterContinue;
+  };
+  for (const Case& c : {Case{"replay", true, false, 8, 7}, Case{"bonus scene replayed", true, true, 7, 7},
+                        Case{"no replay", false, false, 8, 8}}) {
+    TestWorld w;
+    LevelScenes s(w);
+    s.options.bonus = c.bonus;
+    Prefs::SetInt("LEVEL_ID", 7);
+    s.Load(1);
+    CustomGameManager::isReplayingLevel = c.replay;
+    w.Frame();
+    s.states()->ChangeGameState(GameState::GAME);
+    s.states()->ChangeGameState(GameState::SUCCESS);
+    EXPECT_EQ(Prefs::GetInt("LEVEL_ID"), c.levelAfterSuccess) << c.name;
+    s.game()->EndReplay();
+    EXPECT_EQ(Prefs::GetInt("LEVEL_ID"), c.levelAfterContinue) << c.name;
+    EXPECT_FALSE(CustomGameManager::isReplayingLevel) << c.name;
+    s.game()->EndReplay();
+    EXPECT_EQ(Prefs::GetInt("LEVEL_ID"), c.levelAfterContinue) << c.name << ": once";
+    atelier::test::ResetGameFlags();
+  }
 }
 
 // ---------------------------------------------------------------- values
