@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/meta/MetaValidation.h"
 #include "game/remote/DeveloperOptions.h"
 #include "game/screens/Chat.h"
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
     bot->Finish();
     if (ctx.exitCode == engine::ExitCode::kSuccess) ctx.exitCode = bot->exitCode();
   };
+  hooks.validate = Quillon::Meta::ValidateMetaContent;
   return engine::RunApplication(argc, argv, hooks);
 }

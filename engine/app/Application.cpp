@@ -78,6 +78,7 @@ int RunApplication(int argc, const char* const argv[], const GameHooks& hooks) {
   ctx.contentDir = ResolveContentDir(cmd.contentDir, argc > 0 ? argv[0] : nullptr);
   if (cmd.validate) {
     std::vector<std::string> errors = ValidateContent(ctx.contentDir);
+    if (errors.empty() && hooks.validate) errors = hooks.validate(ctx.contentDir);
     for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
     const std::string from = GeneratedFrom(ctx.contentDir);
     if (!errors.empty()) {

@@ -4,6 +4,7 @@
 // the game would (OnApplicationQuit, the store saved). Shared by the window and headless runs.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/CommandLine.h"
 
@@ -29,6 +30,9 @@ struct GameHooks {
   std::function<void(AppContext&)> afterFrame;
   // Once the loop has ended, before the application quits. Optional.
   std::function<void(AppContext&)> finish;
+  // The game's own checks of a content folder the engine found valid (--validate): one
+  // "file: message" line per problem. Optional.
+  std::function<std::vector<std::string>(const std::string& contentDir)> validate;
 };
 
 // Headless runs without --frames stop after this many frames (10 s of game time).

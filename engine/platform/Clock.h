@@ -1,6 +1,6 @@
 #pragma once
 // The wall clock: the one place where game code reads the local date and time (the daily bonus,
-// later passive earnings and notifications). By default it is the system's clock in the system's
+// passive earnings and notifications). By default it is the system's clock in the system's
 // time zone. Started at a given moment (the command line's --clock, tests), it moves with the
 // frames of the current engine instead: each frame adds the frame's real time (1/60 s in a headless
 // run), and the local time is read in the zone the moment was given in, so a run sees the same

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/remote/ABTests.h"
 #include "game/boot/LevelPipelineScriptable.h"
+#include "game/meta/QuillonSDK.h"
 #include "game/services/CustomAds.h"
 
 ATELIER_REFLECT(CustomEntryLoader) {
@@ -41,12 +42,13 @@ void CustomEntryLoader::Awake() {
 void CustomEntryLoader::OnEnable() {
   engine::PublisherSdk::OnLoaded().Add(this, [this](bool success, int errorCode) { OnCorvaneLoadedEvent(success, errorCode); });
   engine::PublisherSdk::OnReady().Add(this, [this] { OnCorvaneReadyEvent(); });
-  // WAITS FOR QuillonSDK: OnMetaInitialized listens to the meta framework's ready notification.
+  Quillon::QuillonSDK::Api().AddOnReadyListener(this, [this] { OnMetaInitialized(); });
 }
 
 void CustomEntryLoader::OnDisable() {
   engine::PublisherSdk::OnLoaded().Remove(this);
   engine::PublisherSdk::OnReady().Remove(this);
+  if (Quillon::QuillonSDK* sdk = Quillon::QuillonSDK::Find()) sdk->RemoveOnReadyListener(this);
 }
 
 void CustomEntryLoader::Start() {
@@ -63,13 +65,14 @@ void CustomEntryLoader::OnCorvaneLoadedEvent(bool success, [[maybe_unused]] int 
 void CustomEntryLoader::OnCorvaneReadyEvent() { DoLoad(); }
 
 const char* CustomEntryLoader::DimensionFor(int variant) {
-  if (variant == 0) return "Control";
-  return variant == 2 ? "CityMetaDecoration" : "CityMeta";
+  if (variant == 1) return "CityMeta";
+  return variant == 2 ? "CityMetaDecoration" : "Control";
 }
 
 void CustomEntryLoader::DoLoad() {
   const int variant = ABTests::GetVariant();
-  // WAITS FOR QuillonSDK: in the meta variants (1 and 2) the meta framework is initialised here.
+  // An unknown variant plays as the control: no meta.
+  if (ABTests::IsAnyMetaActive()) Quillon::QuillonSDK::Api().Initialize();
   engine::Analytics::Primary().SetCustomDimension01(DimensionFor(variant));
 
   LevelPipelineScriptable* vars = Pipeline();

@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "game/meta/MetaController.h"
+#include "game/meta/QuillonSDK.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
@@ -30,7 +32,9 @@ ATELIER_REFLECT(CurrencyFeedback) {
 }
 
 void CurrencyFeedback::Setup() {
-  // WAITS FOR MetaController: when isMetaCurrency and a MetaController exists, currencyData becomes its Data.MetaCurrency here.
+  if (isMetaCurrency)
+    if (Meta::MetaController* meta = QuillonSDK::Api().metaController(); meta && meta->Data() && meta->Data()->MetaCurrency)
+      currencyData = meta->Data()->MetaCurrency.get();
   CurrencyData* data = currencyData.get();
   engine::Log::Info("Setup => " + (data ? data->Id : std::string()));
   engine::Image* prefab = currencyIconPrefab.get();

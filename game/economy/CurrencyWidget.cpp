@@ -3,6 +3,8 @@
 #include <charconv>  // Required for: std::from_chars
 
 #include "engine/core/Reflection.h"
+#include "game/meta/MetaController.h"
+#include "game/meta/QuillonSDK.h"
 #include "engine/render/Sprite.h"
 #include "game/economy/CurrencyFeedback.h"
 
@@ -18,7 +20,9 @@ ATELIER_REFLECT(CurrencyWidget) {
 }
 
 void CurrencyWidget::Setup() {
-  // WAITS FOR MetaController: when isMetaCurrency and a MetaController exists, currencyData becomes its Data.MetaCurrency here.
+  if (isMetaCurrency)
+    if (Meta::MetaController* meta = QuillonSDK::Api().metaController(); meta && meta->Data() && meta->Data()->MetaCurrency)
+      currencyData = meta->Data()->MetaCurrency.get();
   Unsubscribe();
   CurrencyData* data = currencyData.get();
   if (data) {
@@ -33,7 +37,8 @@ void CurrencyWidget::Setup() {
     _progress = feedback->OnCurrencyProgressEvent.Subscribe([this](int32_t value) { UpdateUI(value); });
     _finished = feedback->OnMovementFinishedEvent.Subscribe([this] { UpdateFinalUI(); });
   }
-  // WAITS FOR QuillonSDK: the facade's ready notification shows Amount here (one registration).
+  QuillonSDK::Api().RemoveOnReadyListener(this);
+  QuillonSDK::Api().AddOnReadyListener(this, [this] { ShowAmount(); });
 }
 
 void CurrencyWidget::Unsubscribe() {
@@ -47,7 +52,10 @@ void CurrencyWidget::Unsubscribe() {
   _finished.Reset();
 }
 
-void CurrencyWidget::OnDestroy() { Unsubscribe(); }
+void CurrencyWidget::OnDestroy() {
+  Unsubscribe();
+  if (QuillonSDK* sdk = QuillonSDK::Find()) sdk->RemoveOnReadyListener(this);
+}
 
 void CurrencyWidget::Pulse() {
   if (ScaleTween* pulse = tween.get()) pulse->Restart();

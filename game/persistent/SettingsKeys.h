@@ -150,6 +150,8 @@ extern template struct ComposedKey<std::string>;
         "local calendar day (yyyymmdd) of the last daily-bonus offer; 0 = never started")                             \
   PLAIN(kMetaPersistenceData, std::string, "MetaPersistenceData", "", "the persistence asset's default record",       \
         "meta/persistence", "meta rooms progress, as the JSON of MetaPersistenceData")                                \
+  PLAIN(kMetaPersistenceDataDamaged, std::string, "MetaPersistenceDataDamaged", "", "empty", "meta/persistence",      \
+        "the last \"MetaPersistenceData\" that could not be read or had to be repaired, kept as it was")              \
   PLAIN(kMetaPassiveEarningsCollectableCurrency, int32_t, "META_PASSIVE_EARNINGS_COLLECTABLE_CURRENCY", 0, "0",       \
         "meta/passive earnings", "passive earnings waiting to be collected")                                          \
   PLAIN(kMetaPassiveEarningsLastTime, int32_t, "META_PASSIVE_EARNINGS_LAST_TIME", 0, "0", "meta/passive earnings",    \

@@ -15,6 +15,7 @@
 #include "game/economy/AvatarManagerUI.h"
 #include "game/economy/AvatarUI.h"
 #include "game/framework/ActiveSwitch.h"
+#include "game/meta/QuillonSDK.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/Gallery.h"
 #include "game/services/Settings.h"
@@ -63,15 +64,27 @@ int CustomMainMenuView::CurrentLevel() {
   return game ? game->CurrentLevel() : 0;
 }
 
-bool CustomMainMenuView::MetaEnabled() { return ABTests::GetVariant() != 0; }
+// An unknown variant plays as the control: no meta.
+bool CustomMainMenuView::MetaEnabled() { return ABTests::IsAnyMetaActive(); }
 bool CustomMainMenuView::MetaButtonEnabled() { return MetaEnabled() && CurrentLevel() > 0; }
 bool CustomMainMenuView::GalleryEnabled() { return MetaEnabled() && CurrentLevel() > 2; }
 
 void CustomMainMenuView::Init() {
   if (!_group) _group = GetComponent<engine::CanvasGroup>();
   CustomizableMainMenuView::Init();
-  // WAITS FOR QuillonSDK: when MetaEnabled, the menu registers with the facade until it is destroyed: meta and
-  // gallery opens push Currency with UpdateMetaCash, passive earnings received are added to Currency.
+  // In the meta variants the menu follows the facade until it is destroyed: the meta and the gallery
+  // get the coin count as they open, collected passive earnings come back as coins.
+  if (MetaEnabled() && Quillon::QuillonSDK::Api().ready()) {
+    Quillon::QuillonSDK& sdk = Quillon::QuillonSDK::Api();
+    auto pushCoins = [] {
+      if (GameManager* game = GameManager::Instance()) Quillon::QuillonSDK::Api().UpdateMetaCash(game->Currency());
+    };
+    sdk.AddOnMetaOpenListener(this, pushCoins);
+    sdk.AddOnGalleryOpenListener(this, pushCoins);
+    sdk.AddOnPassiveEarningsReceived(this, [](int32_t amount) {
+      if (GameManager* game = GameManager::Instance()) game->SetCurrency(game->Currency() + amount);
+    });
+  }
 }
 
 void CustomMainMenuView::Start() {
@@ -122,6 +135,11 @@ void CustomMainMenuView::OnDisable() {
 void CustomMainMenuView::OnDestroy() {
   AvatarUI::OnAvatarSelected.Remove(this);
   Settings::OnSettingsActivity.Remove(this);
+  if (Quillon::QuillonSDK* sdk = Quillon::QuillonSDK::Find()) {
+    sdk->RemoveOnMetaOpenListener(this);
+    sdk->RemoveOnGalleryOpenListener(this);
+    sdk->RemoveOnPassiveEarningsReceived(this);
+  }
   CustomizableMainMenuView::OnDestroy();
 }
 
@@ -239,7 +257,7 @@ void CustomMainMenuView::HideCharacterSelection() {
 // ---------------------------------------------------------------- [meta]
 
 void CustomMainMenuView::OpenMeta() {
-  // WAITS FOR MetaLoader: the meta facade opens the current room here (OpenCurrentRoom).
+  if (MetaEnabled() && Quillon::QuillonSDK::Api().ready()) Quillon::QuillonSDK::Api().OpenMeta();
 }
 
 void CustomMainMenuView::OpenSettings() {
@@ -251,5 +269,5 @@ void CustomMainMenuView::OpenLevels() {
 }
 
 void CustomMainMenuView::OpenGallery() {
-  // WAITS FOR MetaLoader: the meta facade opens the room gallery here (OpenGallery).
+  if (MetaEnabled() && Quillon::QuillonSDK::Api().ready()) Quillon::QuillonSDK::Api().OpenGallery();
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/PublisherSdk.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/meta/QuillonSDK.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/ClothUnlockView.h"
 #include "game/screens/EndLevel.h"
@@ -138,7 +139,7 @@ engine::Routine CustomSuccessView::RewardDisplay() {
 engine::Routine CustomSuccessView::EarnBricks(const char* logLine) {
   if (!ABTests::IsAnyMetaActive()) co_return;
   engine::Log::Info(logLine);
-  // WAITS FOR QuillonSDK: EarnBricksAfterLevelComplete() earns the level's bricks here.
+  Quillon::QuillonSDK::Api().EarnBricksAfterLevelComplete();
   co_await engine::Seconds(kBricksDelay);
 }
 

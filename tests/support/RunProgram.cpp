@@ -84,7 +84,12 @@ std::optional<std::string> StoredString(const std::string& db, const std::string
   });
 }
 
-bool StoreInt(const std::string& db, const std::string& key, int value) {
+namespace {
+
+// Writes one value as an outside tool would, making the database and its table when they are not
+// there yet; `bind` binds the value as parameter 2.
+template <class Bind>
+bool StoreValue(const std::string& db, const std::string& key, const char* kind, Bind bind) {
   sqlite3* h = nullptr;
   bool stored = false;
   if (sqlite3_open(db.c_str(), &h) == SQLITE_OK &&
@@ -93,16 +98,39 @@ bool StoreInt(const std::string& db, const std::string& key, int value) {
                    "CHECK (kind IN ('int','float','string')), value NOT NULL)",
                    nullptr, nullptr, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, 'int', ?2)", -1, &st, nullptr) ==
-        SQLITE_OK) {
+    const std::string sql = std::string("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, '") + kind + "', ?2)";
+    if (sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
       sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(st, 2, value);
+      bind(st);
       stored = sqlite3_step(st) == SQLITE_DONE;
     }
     sqlite3_finalize(st);
   }
   sqlite3_close(h);
   return stored;
+}
+
+}  // namespace
+
+bool StoreInt(const std::string& db, const std::string& key, int value) {
+  return StoreValue(db, key, "int", [value](sqlite3_stmt* st) { sqlite3_bind_int(st, 2, value); });
+}
+
+bool StoreString(const std::string& db, const std::string& key, const std::string& value) {
+  return StoreValue(db, key, "string", [&value](sqlite3_stmt* st) { sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT); });
+}
+
+std::vector<std::string> StoredKeys(const std::string& db) {
+  sqlite3* h = nullptr;
+  std::vector<std::string> keys;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT key FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return keys;
 }
 
 std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).parent_path() / "content").string(); }

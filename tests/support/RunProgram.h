@@ -26,6 +26,9 @@ std::optional<std::string> StoredString(const std::string& db, const std::string
 // Stores an integer under `key` as an outside tool would (docs/settings-database.md), making the
 // database and its table when they are not there yet; false when it cannot.
 bool StoreInt(const std::string& db, const std::string& key, int value);
+bool StoreString(const std::string& db, const std::string& key, const std::string& value);
+// Every key of a settings.db, in key order.
+std::vector<std::string> StoredKeys(const std::string& db);
 // A fresh temporary directory removed when it goes out of scope.
 struct TempDir {
   TempDir();

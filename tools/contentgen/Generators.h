@@ -22,6 +22,7 @@ Files MakeGarments();     // shirt, skirt, trousers, dress and their _crumple ov
 Files MakeAccessories();  // bag, shoes, hat, earrings, beret, necklace
 Files MakeProps();        // stage, curtain
 Files MakeTools();        // hand_left, hand_right, pin, iron
+Files MakeRooms();        // the meta rooms: room_shell and the furniture (room_<name>)
 
 // Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);
@@ -41,6 +42,9 @@ int WriteAvatarIcons(const std::string& dir, const Files& avatars, std::string* 
 // Writes the garments' pattern textures into `spritesDir`/patterns and their pictures into
 // `spritesDir`/items (with the patterns.txt table); the number written, or -1 with `error` set.
 int WritePatterns(const std::string& spritesDir, const Files& garments, std::string* error);
+// Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
+// and the icons.txt table); the number written, or -1 with `error` set.
+int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);
 // Writes the pose panel's and the photo's sprites (poses/<Pose>.png, shutter.png, back.png,
 // photo_backdrop.png) into `dir`; the number written, or -1 with `error` set.
 int WriteCaptureSprites(const std::string& dir, std::string* error);

@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
     contentgen::Files accessories;  // kept for the shop's item pictures
     contentgen::Files garments;     // kept for the pattern pictures
     contentgen::Files avatars;      // kept for the avatar thumbnails
+    contentgen::Files rooms;        // kept for the meta's item pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
-                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools}) {
+                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools, contentgen::MakeRooms}) {
       contentgen::Files files = family();
       for (const auto& [file, mesh] : files) {
         std::string error;
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
       if (family == contentgen::MakeAccessories) accessories = std::move(files);
       if (family == contentgen::MakeGarments) garments = std::move(files);
       if (family == contentgen::MakeAvatars) avatars = std::move(files);
+      if (family == contentgen::MakeRooms) rooms = std::move(files);
     }
     if (!sprites.empty()) {
       std::filesystem::create_directories(sprites, ec);
@@ -107,6 +109,11 @@ int main(int argc, char** argv) {
       }
       std::filesystem::create_directories(sprites + "/avatars", ec);
       if (ec || contentgen::WriteAvatarIcons(sprites + "/avatars", avatars, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
+      std::filesystem::create_directories(sprites + "/meta", ec);
+      if (ec || contentgen::WriteRoomIcons(sprites + "/meta", rooms, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }

@@ -75,6 +75,24 @@ const std::vector<Expected> kFiles = {
     {"hand_right.glb", {"Skin", "Cuff"}, false, {}},
     {"pin.glb", {"PinNeedle", "PinHead"}, false, {}},
     {"iron.glb", {"IronSole", "IronBody", "IronHandle"}, false, {}},
+    // the meta rooms: the shell and the furniture, main colour then accent
+    {"room_shell.glb", {"RoomShellMain", "RoomShellAccent"}, false, {}},
+    {"room_rug.glb", {"RugMain", "RugAccent"}, false, {}},
+    {"room_sofa.glb", {"SofaMain", "SofaAccent"}, false, {}},
+    {"room_armchair.glb", {"ArmchairMain", "ArmchairAccent"}, false, {}},
+    {"room_coffee_table.glb", {"CoffeeTableMain", "CoffeeTableAccent"}, false, {}},
+    {"room_lamp.glb", {"LampMain", "LampAccent"}, false, {}},
+    {"room_plant.glb", {"PlantMain", "PlantAccent"}, false, {}},
+    {"room_bookshelf.glb", {"BookshelfMain", "BookshelfAccent"}, false, {}},
+    {"room_painting.glb", {"PaintingMain", "PaintingAccent"}, false, {}},
+    {"room_bed.glb", {"BedMain", "BedAccent"}, false, {}},
+    {"room_wardrobe.glb", {"WardrobeMain", "WardrobeAccent"}, false, {}},
+    {"room_mirror.glb", {"MirrorMain", "MirrorAccent"}, false, {}},
+    {"room_desk.glb", {"DeskMain", "DeskAccent"}, false, {}},
+    {"room_chair.glb", {"ChairMain", "ChairAccent"}, false, {}},
+    {"room_stool.glb", {"StoolMain", "StoolAccent"}, false, {}},
+    {"room_vase.glb", {"VaseMain", "VaseAccent"}, false, {}},
+    {"room_window.glb", {"WindowMain", "WindowAccent"}, false, {}},
 };
 
 struct V3 {
@@ -230,6 +248,18 @@ TEST(GeneratedMeshes, MannequinStandsOnTheFloorFacingTheCamera) {
   EXPECT_LT(head[2], -0.09f);
   EXPECT_LT(body[2], -0.12f);
   EXPECT_GT(body[5], 0.0f);
+}
+
+TEST(GeneratedMeshes, RoomFurnitureStandsOnTheFloorAtTheOrigin) {
+  for (const char* file : {"room_rug.glb", "room_sofa.glb", "room_armchair.glb", "room_coffee_table.glb", "room_lamp.glb",
+                           "room_plant.glb", "room_bookshelf.glb", "room_bed.glb", "room_wardrobe.glb", "room_mirror.glb",
+                           "room_desk.glb", "room_chair.glb", "room_stool.glb", "room_vase.glb"}) {
+    std::array<float, 6> b = Bounds(Load(file));
+    EXPECT_NEAR(b[1], 0.0f, 1e-4f) << file << ": on y = 0";
+    EXPECT_LT(std::fabs(b[0] + b[3]), 0.3f) << file << ": about x = 0";
+  }
+  // Wall pieces hang with their back on z = 0, their face towards -z.
+  for (const char* file : {"room_painting.glb", "room_window.glb"}) EXPECT_NEAR(Bounds(Load(file))[5], 0.0f, 1e-4f) << file;
 }
 
 TEST(GeneratedMeshes, GarmentObjectivesMoveAlongALine) {

@@ -3,6 +3,7 @@
 // scripted tap takes the failure screen's try again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,20 @@ TEST(EndScreensProgram, TheFirstLevelWonPaysItsRewardOrItsTripleAndMovesOn) {
     EXPECT_EQ(Has(analytics, R"("path":"Success:BuyingRV:X3")"), c.x3) << c.name;
     EXPECT_TRUE(Has(analytics, R"({"service":"secondary","event":"Level_Passed","properties":{"Level_Number":1}})")) << c.name;
   }
+}
+
+// In a meta variant the won level also pays its bricks: a new player's 100 and the level's 200.
+TEST(EndScreensProgram, AWonLevelPaysItsBricksInAMetaVariant) {
+  TempDir d;
+  std::filesystem::create_directories(d.path + "/data");
+  const std::string db = d.path + "/data/settings.db";
+  ASSERT_TRUE(StoreInt(db, "DefaultAB", 1));
+  ProgramResult r = RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "1500", "--dev-option", "WinLevel",
+                                "--ads", "unavailable"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(Has(r.output, "earn 1")) << r.output;
+  EXPECT_EQ(StoredString(db, "Currency-bricks").value_or(""), R"({"Amount":300,"Id":"bricks"})") << r.output;
+  EXPECT_EQ(StoredInt(db, "Currency"), 320);
 }
 
 TEST(EndScreensProgram, TheFirstLevelFailedCompletesNothingAndTryAgainPlaysItAgain) {

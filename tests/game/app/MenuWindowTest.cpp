@@ -4,83 +4,27 @@
 // queue as the window would receive them.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <memory>
 #include <string>
 
-#include "engine/app/Headless.h"
-#include "engine/app/Window.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/input/Input.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UISystem.h"
 #include "game/economy/ShopView.h"
 #include "game/screens/CustomMainMenuView.h"
 #include "game/services/CustomAds.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/GlobalStateManager.h"
+#include "tests/game/support/WindowPlayer.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
 namespace atelier::test {
 namespace {
 
-constexpr int kWidth = 270, kHeight = 480;
-
-struct MenuWindow {
-  TestWorld world;
-  std::unique_ptr<engine::FrontEnd> window;
-
-  void Frame() {
-    window->PollEvents();
-    world.Frame();
-    window->Present();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    Frame();
-  }
-  // A left click on the centre of a shown UI object, pressed and released on two frames.
-  void Click(const std::string& name) {
-    const engine::InputEvents::TapTarget target = engine::UISystem::FindTapTarget(name);
-    ASSERT_TRUE(target.found) << target.problem;
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.x = static_cast<int>(target.screen.x);
-      e.button.y = kHeight - static_cast<int>(target.screen.y);
-      Push(e);
-    }
-    Frames(2);
-  }
-  void Key(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    Push(e);
-    e.type = SDL_KEYUP;
-    Push(e);
-  }
-  void Type(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
-    Push(e);
-  }
-};
-
 TEST(MenuWindow, EveryMenuButtonAnswersTheMouse) {
-  if (!engine::HasDisplay()) GTEST_SKIP() << "no display (DISPLAY, WAYLAND_DISPLAY): the window is not tried";
-  MenuWindow w;
-  std::string error;
-  w.window = engine::OpenWindow({kWidth, kHeight, "atelier-menu-test"}, &error);
-  if (!w.window) GTEST_SKIP() << "no window: " << error;
+  WindowPlayer w;
+  std::string why;
+  if (!w.Open("atelier-menu-test", &why)) GTEST_SKIP() << why;
   CustomAds::ResetProcessState();
   CustomGameManager::isReplayingLevel = false;
   engine::ContentDir::SetCurrent(GameContentDir());

@@ -62,7 +62,7 @@ TEST(SettingsKeys, EveryKeyIsDeclaredOnce) {
     EXPECT_NE(*row.owner, '\0') << row.constant;
     EXPECT_NE(*row.meaning, '\0') << row.constant;
   }
-  EXPECT_EQ(SettingsKeys::Table().size(), 45u);
+  EXPECT_EQ(SettingsKeys::Table().size(), 46u);
 }
 
 TEST(SettingsKeys, TheDocumentationShowsTheSameTable) {
