@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Capture.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
@@ -24,18 +25,13 @@
 namespace engine {
 
 bool FrontEnd::SaveScreenshot(const std::string& path) {
-  const int w = Screen::width(), h = Screen::height();
-  std::vector<std::uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  if (!Rendering::backend().ReadPixels(nullptr, 0, 0, w, h, rgba.data())) {
+  std::unique_ptr<Texture> shot = Capture::ReadScreen();
+  if (!shot) {
     Log::Error("screenshot: the " + std::string(Rendering::backend().name()) + " backend cannot read the screen");
     return false;
   }
-  // The screen's alpha is the blend's bookkeeping, not transparency: the picture is opaque.
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  Texture shot(w, h, TextureFormat::RGB24);
-  shot.SetPixels(w, h, std::move(rgba));
-  if (!ImageCodec::WriteTextureFile(shot, path)) return false;
-  Log::Info("screenshot: " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+  if (!ImageCodec::WriteTextureFile(*shot, path)) return false;
+  Log::Info("screenshot: " + path + " (" + std::to_string(shot->width()) + "x" + std::to_string(shot->height()) + ")");
   return true;
 }
 

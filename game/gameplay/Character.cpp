@@ -47,6 +47,8 @@
 #include "game/services/HapticManager.h"
 #include "game/screens/Chat.h"
 #include "game/screens/CustomSuccessView.h"
+#include "game/screens/EndScreenshot.h"
+#include "game/screens/EndScreenshotPose.h"
 
 using engine::Animator;
 using engine::Ref;
@@ -145,7 +147,9 @@ void Character::OnEnable() {
   _subscriptions.push_back(ItemSelection::OnAllItemsValited.Subscribe([this] { HandleAllItemsValidated(); }));
   _subscriptions.push_back(CustomCurrencyPanel::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
   _subscriptions.push_back(CustomGameView::OnPopupActivity.Subscribe([this](bool appear) { HandlePopupActivity(appear); }));
-  // WAITS FOR EndScreenshot: then the end screen's back and pose selection are subscribed.
+  _subscriptions.push_back(EndScreenshot::OnBackClicked.Subscribe([this] { HandleBackClicked(); }));
+  _subscriptions.push_back(
+      EndScreenshotPose::OnEndPoseSelected.Subscribe([this](const AvatarPose& pose) { HandleEndPoseSelected(pose); }));
 }
 
 void Character::OnDisable() { _subscriptions.clear(); }
@@ -653,8 +657,9 @@ void Character::FinalLaunchEnding() {
 
 // ---------------------------------------------------------------- [end pose and head]
 
-void Character::HandleEndPoseSelected(const std::string& poseName, int faceBlendshape) {
-  CrossFadeAvatarAndRig(poseName, 0.1f);
+void Character::HandleEndPoseSelected(const AvatarPose& pose) {
+  const int faceBlendshape = pose.faceBlendshape;
+  CrossFadeAvatarAndRig(pose.name, 0.1f);
   StopHeadAnimations();
   SkinnedMeshRenderer* h = head();
   if (!h) return;

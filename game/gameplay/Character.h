@@ -21,6 +21,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
 #include "game/items/AccessoryWearing.h"
+#include "game/screens/AvatarPose.h"
 #include "game/screens/ChatMessage.h"  // the chat's MessageType
 
 namespace engine {
@@ -143,7 +144,7 @@ class Character : public engine::Component {
   void DoLaunchEnding();
   void FinalLaunchEnding();
   // A pose of the end screen: its animator state and its face blend shape (0 = neutral face).
-  void HandleEndPoseSelected(const std::string& poseName, int faceBlendshape);
+  void HandleEndPoseSelected(const AvatarPose& pose);
   void HandleBackClicked();
   void Unlock() { _waiting = false; }
 

@@ -21,6 +21,7 @@
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/PlayerHands.h"
 #include "game/screens/CustomGameView.h"
+#include "game/screens/EndScreenshot.h"
 
 using engine::Input::GetMouseButton;
 using engine::Input::GetMouseButtonDown;
@@ -98,6 +99,7 @@ void Player::OnEnable() {
   character->OnClothObjectivesDone.Add(this, [this](bool isLast) { HandleClothObjectivesDone(isLast); });
   character->OnAllObjectivesDone.Add(this, [this] { HandleAllObjectivesDone(); });
   character->OnAccessoryStepStarted.Add(this, [this](bool onCloseUp) { HandleAccessoryStepStarted(onCloseUp); });
+  EndScreenshot::OnBackClicked.Add(this, [this] { HandleBackClicked(); });
   _subscribed = true;
 }
 
@@ -109,6 +111,7 @@ void Player::OnDisable() {
     character->OnAllObjectivesDone.Remove(this);
     character->OnAccessoryStepStarted.Remove(this);
   }
+  EndScreenshot::OnBackClicked.Remove(this);
 }
 
 void Player::OnDestroy() {

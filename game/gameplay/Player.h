@@ -77,8 +77,7 @@ class Player : public engine::Component {
   void HandleAccessoryStepStarted(bool onCloseUp);
   // Character: the accessory step was validated; the camera goes to the ending view and the level ends.
   void HandleAllObjectivesDone();
-  // Back from the end screen to the accessory step.
-  // WAITS FOR EndScreenshot: wired to the end screen's back button.
+  // Back from the end screen to the accessory step (EndScreenshot::OnBackClicked).
   void HandleBackClicked();
   // Puts the gameplay camera at the default camera point at once.
   void ResetCameraPosition();

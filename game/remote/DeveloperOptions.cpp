@@ -9,6 +9,7 @@
 #include "game/remote/ABTests.h"
 #include "game/screens/DeveloperLevelEnd.h"
 #include "game/screens/GalleryOpener.h"
+#include "game/screens/capture/DeveloperCapture.h"
 #include "game/services/CustomAds.h"
 #include "game/services/DeveloperRewardedVideo.h"
 #include "game/state/CustomGameManager.h"
@@ -66,6 +67,7 @@ void RegisterDeveloperOptions() {
   Register("FailLevel", "play the level and fail it at its end pose (or after 5 s without a touch): the failure screen",
            [] { DeveloperLevelEnd::Request(DeveloperLevelEnd::Outcome::Failure); });
   Register("Gallery", "once the level is ready, open the gallery of levels", [] { GalleryOpener::Request(); });
+  DeveloperCapture::RegisterOptions();
   Register("ForceControl", "wipe stored values, force variant 0 (Control) and quit", [] { ForceVariant(0); });
   Register("ForceMeta", "wipe stored values, force variant 1 (CityMeta) and quit", [] { ForceVariant(1); });
   Register("ForceDecoration", "wipe stored values, force variant 2 (CityMetaDecoration) and quit",

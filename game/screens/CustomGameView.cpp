@@ -19,6 +19,7 @@
 #include "game/screens/Accessory.h"
 #include "game/screens/AccessoryColor.h"
 #include "game/screens/ClothUnlockView.h"
+#include "game/screens/EndScreenshot.h"
 #include "game/screens/ItemSelection.h"
 #include "game/state/CustomGameManager.h"
 #include "game/state/MilestoneModel.h"
@@ -59,6 +60,7 @@ ATELIER_REFLECT(CustomGameView) {
       .Field("storyTextAnimator", &CustomGameView::storyTextAnimator)
       .Field("_amazingImage", &CustomGameView::_amazingImage)
       .Field("_amazingFXPrefab", &CustomGameView::_amazingFXPrefab)
+      .Field("_endScreenshot", &CustomGameView::_endScreenshot)
       .Method("HideItemTextureOnboarding",
               static_cast<void (CustomGameView::*)()>(&CustomGameView::HideItemTextureOnboarding))
       .Method("HideItemGroupOnboarding", &CustomGameView::HideItemGroupOnboarding)
@@ -318,12 +320,12 @@ void CustomGameView::HideAccessorySelection() {
 }
 
 void CustomGameView::ShowEndScreenshot() {
-  // WAITS FOR EndScreenshot: the pose panel is activated here.
+  SetActive(_endScreenshot, true);
   SetRotationUI(true);
 }
 
 void CustomGameView::TakeEndScreenshot() {
-  // WAITS FOR EndScreenshot: the pose panel is deactivated here.
+  SetActive(_endScreenshot, false);
   SetRotationUI(false);
   GameSounds::Play(GameSounds::Sound::Shutter);
   if (CustomGameManager* game = Game()) game->DoEndScreenshot();

@@ -32,6 +32,7 @@ class Text;
 class AccessoryScriptable;
 class ClothUnlockView;
 class CoinsTranslateAnim;
+class EndScreenshot;
 class ItemSelection;
 class MilestoneModel;
 
@@ -166,6 +167,7 @@ class CustomGameView : public CustomizableGameView {
   engine::Ref<engine::Animator> storyTextAnimator;  // its object is the story block
   engine::Ref<engine::GameObject> _amazingImage;
   engine::Ref<engine::GameObject> _amazingFXPrefab;
+  engine::Ref<EndScreenshot> _endScreenshot;  // the pose panel, shown while posing
 
   engine::GameObject* amazingFX() const { return _amazingFX.get(); }
 

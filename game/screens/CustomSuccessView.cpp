@@ -15,6 +15,7 @@
 #include "game/meta/QuillonSDK.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/ClothUnlockView.h"
+#include "game/screens/EndLevel.h"
 #include "game/services/CustomAds.h"
 #include "game/state/CustomGameManager.h"
 
@@ -61,13 +62,18 @@ CustomGameManager* CustomSuccessView::Game() { return dynamic_cast<CustomGameMan
 
 // ---------------------------------------------------------------- [end of level and show]
 
+::EndLevel* CustomSuccessView::endLevel() {
+  if (!_endLevel) _endLevel = gameObject()->GetComponentInChildren<::EndLevel>(true);
+  return _endLevel.get();
+}
+
 void CustomSuccessView::EndLevel() {
-  // WAITS FOR EndLevel: _endLevel.TakeScreenshot() takes the photo and posts it to the feed here.
+  if (::EndLevel* photo = endLevel()) photo->TakeScreenshot();
   CustomGameManager* game = Game();
   _reward = game ? game->GetLevelReward() : 0;
   _usesWheel = engine::PublisherSdk::GetRemoteInt(kFortuneWheelRemoteKey, 0) != 0;
   if (_usesWheel) {
-    // WAITS FOR EndLevel: _endLevel.SetupWheel() hides the capture's collected panels, shows the wheel and initialises it (RV_FortuneWheel::Init).
+    if (::EndLevel* photo = endLevel()) photo->SetupWheel();
     return;
   }
   SetRewardLabel(_rewardText.get(), "0");

@@ -25,6 +25,7 @@
 
 class ClothUnlockView;
 class CustomGameManager;
+class EndLevel;
 
 class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   ATELIER_OBJECT(CustomSuccessView, BaseTemplate::UI::CustomizableSuccesView)
@@ -64,6 +65,8 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   bool rvShown() const { return _rvShown; }
   bool waitingInterstitial() const { return _waitIS; }
   bool locked() const { return _isLocked; }
+  // The photo and like counter among the children (found on first use; null when there is none).
+  ::EndLevel* endLevel();
 
   // Designer fields.
   engine::Ref<engine::TextLabel> _rewardAmountText;
@@ -79,7 +82,6 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   engine::Ref<engine::Image> _bricksIcon;
   engine::Ref<ClothUnlockView> _clothUnlock;
   // WAITS FOR ExtraGift: _extraGift, the gift panel whose outcome continues the screen.
-  // WAITS FOR EndLevel: _endLevel, the capture and like counter among the children.
 
  private:
   CustomGameManager* Game();
@@ -101,4 +103,5 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   bool _usesWheel = false;
   bool _paid = false;
   int32_t _reward = 0;
+  engine::Ref<::EndLevel> _endLevel;
 };

@@ -14,6 +14,7 @@
 #include "game/gameplay/Character.h"
 #include "game/gameplay/Player.h"
 #include "game/screens/CustomMainMenuView.h"
+#include "game/screens/CustomSuccessView.h"
 
 using BaseTemplate::Utils::GameState;
 
@@ -102,7 +103,8 @@ void CustomGameManager::EndLevel() { isGameOn = false; }
 void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 
 void CustomGameManager::DoEndLevel() {
-  // WAITS FOR CustomSuccessView: its EndLevel (feed post, reward, reward display) runs here.
+  // The success screen's end of the level: the photo and its post, the reward and its display.
+  if (auto* view = engine::FindObjectOfType<CustomSuccessView>()) view->EndLevel();
   // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
@@ -131,6 +133,7 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
   // Build index 0 is the boot scene: the level scenes are 1 .. S - 1.
   const int levelScenes = engine::SceneManager::sceneCountInBuildSettings() - 1;
   const int index = (levelScenes > 0 ? p_level % levelScenes : p_level) + 1;
+  engine::Log::Info("Replay of level " + std::to_string(p_level + 1) + ": " + engine::SceneManager::GetScenePathByBuildIndex(index));
   engine::SceneManager::LoadScene(index);
 }
 

@@ -15,9 +15,11 @@
 namespace atelier::test {
 
 
-ProgramResult RunAtelier(const std::vector<std::string>& args) { return RunProgram(ATELIER_BINARY, args); }
+ProgramResult RunAtelier(const std::vector<std::string>& args, const std::string& workingDir) {
+  return RunProgram(ATELIER_BINARY, args, workingDir);
+}
 
-ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args) {
+ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args, const std::string& workingDir) {
   ProgramResult result;
   int fds[2];
   if (pipe(fds) != 0) return result;
@@ -27,6 +29,7 @@ ProgramResult RunProgram(const std::string& binary, const std::vector<std::strin
     dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     close(fds[1]);
+    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     std::string bin = binary;
     argv.push_back(bin.data());

@@ -12,10 +12,10 @@ struct ProgramResult {
   std::string output;  // stdout and stderr together
 };
 
-// Runs build/atelier with the arguments and waits for it.
-ProgramResult RunAtelier(const std::vector<std::string>& args);
+// Runs build/atelier with the arguments and waits for it; in `workingDir` when one is given.
+ProgramResult RunAtelier(const std::vector<std::string>& args, const std::string& workingDir = {});
 // Runs another program of the build (build/soak …) the same way.
-ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args);
+ProgramResult RunProgram(const std::string& binary, const std::vector<std::string>& args, const std::string& workingDir = {});
 // The built game's content folder (build/content, beside the program).
 std::string GameContentDir();
 // Whether `text` (a program's output, a file) holds `fragment`.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/contentgen/MeshBuilder.h"
+#include "tools/contentgen/Raster.h"
 #include "tools/contentgen/Sdf.h"
 
 namespace contentgen {
@@ -44,11 +45,16 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
 // Renders the meta rooms' item pictures from the furniture meshes into `dir` (<room><item>.png
 // and the icons.txt table); the number written, or -1 with `error` set.
 int WriteRoomIcons(const std::string& dir, const Files& rooms, std::string* error);
+// Writes the pose panel's and the photo's sprites (poses/<Pose>.png, shutter.png, back.png,
+// photo_backdrop.png) into `dir`; the number written, or -1 with `error` set.
+int WriteCaptureSprites(const std::string& dir, std::string* error);
 
 // Writes the game's sound effects (WAV) into `dir`; the number written, or -1 with `error` set.
 int WriteSounds(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
+// A pictogram of the interface: the shape of distance d white, with a soft dark rim.
+Rgba Pictogram(float d);
 // Skin weights of every vertex from the body's nearest primitive.
 void SkinToBody(Soup& s);
 // A uv chart by cylindrical projection about the axis a→b (u around, v along), placed in `rect`

@@ -102,6 +102,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
         return 1;
       }
+      std::filesystem::create_directories(sprites + "/poses", ec);
+      if (ec || contentgen::WriteCaptureSprites(sprites, &error) < 0) {
+        std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());
+        return 1;
+      }
       std::filesystem::create_directories(sprites + "/avatars", ec);
       if (ec || contentgen::WriteAvatarIcons(sprites + "/avatars", avatars, &error) < 0) {
         std::fprintf(stderr, "contentgen: %s\n", ec ? ec.message().c_str() : error.c_str());

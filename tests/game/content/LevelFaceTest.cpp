@@ -193,7 +193,7 @@ TEST_P(LevelFace, ThePoseFacesStayWhilePosingAndTheReactionsComeBackAfter) {
   w.Seconds(0.2f);
   EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(Character::kEndPoseHeadBlendShape), 100);
   const int smile = Shape(head, "Smile");
-  character->HandleEndPoseSelected("Pose1", smile);
+  character->HandleEndPoseSelected(AvatarPose{"Wave", {}, {}, smile});
   w.Seconds(0.5f);
   EXPECT_GE(head->GetBlendShapeWeight(smile), 100) << "the pose face";
   EXPECT_LE(head->GetBlendShapeWeight(Character::kEndPoseHeadBlendShape), 0) << "the end face went";

@@ -286,7 +286,7 @@ TEST(CharacterHead, AnimatesAtFourHundredPerSecondAndStopsPastTheEnd) {
   engine::SkinnedMeshRenderer* head = s.heads[0];
   head->SetBlendShapeWeight(9, 100);
 
-  s.character->HandleEndPoseSelected("Wave", 3);
+  s.character->HandleEndPoseSelected(AvatarPose{"Wave", {}, {}, 3});
   EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(3), 8.0f);  // first step at once
   EXPECT_FLOAT_EQ(head->GetBlendShapeWeight(9), 92.0f);
   s.world.Frames(5);
@@ -308,9 +308,9 @@ TEST(CharacterHead, ANewPoseStopsTheRunningAnimations) {
   CharacterScene s(o);
   s.world.Frame();
   engine::SkinnedMeshRenderer* head = s.heads[0];
-  s.character->HandleEndPoseSelected("Wave", 3);
+  s.character->HandleEndPoseSelected(AvatarPose{"Wave", {}, {}, 3});
   s.world.Frames(3);  // shape 3 at 32
-  s.character->HandleEndPoseSelected("Pose", 5);
+  s.character->HandleEndPoseSelected(AvatarPose{"Pose", {}, {}, 5});
   s.world.Frames(20);
   EXPECT_NEAR(head->GetBlendShapeWeight(3), 0.0f, 8.0f + 1e-3f);
   EXPECT_LE(head->GetBlendShapeWeight(3), 0.0f);
@@ -320,7 +320,7 @@ TEST(CharacterHead, ANewPoseStopsTheRunningAnimations) {
 TEST(CharacterHead, FaceZeroLeavesTheHeadNeutral) {
   CharacterScene s;
   s.world.Frame();
-  s.character->HandleEndPoseSelected("Pose", 0);
+  s.character->HandleEndPoseSelected(AvatarPose{"Pose", {}, {}, 0});
   s.world.Frames(30);
   for (int i = 0; i < CharacterScene::kHeadShapes; ++i) EXPECT_FLOAT_EQ(s.heads[0]->GetBlendShapeWeight(i), 0.0f) << i;
 }

@@ -75,8 +75,9 @@ TEST(ConfigurableSuccess, TheLabelCountsTheFeedsPostsAndTheNiceWordFollowsTheLev
     const char* label;
     const char* word;
   };
-  for (const Case& c : {Case{0, 3, "LEVEL 3 COMPLETED", "nice_gorgeous"}, Case{3, 0, "LEVEL 0 COMPLETED", "nice_amazing"},
-                        Case{6, 12, "LEVEL 12 COMPLETED", "nice_fabulous"}}) {
+  // The label counts the posts with the one this level's photo has just made.
+  for (const Case& c : {Case{0, 3, "LEVEL 4 COMPLETED", "nice_gorgeous"}, Case{3, 0, "LEVEL 1 COMPLETED", "nice_amazing"},
+                        Case{6, 12, "LEVEL 13 COMPLETED", "nice_fabulous"}}) {
     TestWorld w;
     EndScreens s(w, c.level);
     // The feed keeps a count only with its records (it closes gaps); their pictures do not matter here.
@@ -96,6 +97,11 @@ TEST(ConfigurableSuccess, TheSkipCatcherJumpsEveryFadeToItsEnd) {
   WonScreen f;
   f.s.Run(0.3f);  // the view has faded in and takes touches
   EXPECT_EQ(f.view->_RVGroup->alpha(), 0.0f);
+  // The photo feed is over the screen while the new photo flies out of it: a first touch ends its
+  // count of followers, and the feed goes once the photo has flown.
+  f.s.Tap("SuccessScreen/SkipCatcher");
+  f.s.Run(0.25f);
+  EXPECT_EQ(f.view->_messageGroup->alpha(), 0.0f);
   f.s.Tap("SuccessScreen/SkipCatcher");
   EXPECT_FALSE(f.s.Active("SuccessScreen/SkipCatcher"));
   EXPECT_EQ(f.view->_messageGroup->alpha(), 1.0f);

@@ -20,15 +20,6 @@ namespace atelier::test {
 
 using namespace engine;
 
-std::shared_ptr<GlContext> SharedGlContext(std::string* error) {
-  static std::string failure;
-  static std::shared_ptr<GlContext> context = [] {
-    return GlContext::Open(GlContext::Kind::Offscreen, 64, 64, "atelier-test", &failure);
-  }();
-  if (!context && error) *error = failure;
-  return context;
-}
-
 namespace {
 
 // Appends a triangle, turned so that its front (clockwise) face looks along `outward`.

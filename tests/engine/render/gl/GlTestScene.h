@@ -13,6 +13,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "tests/support/GlTestContext.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -27,9 +28,6 @@ class Texture;
 }  // namespace engine
 
 namespace atelier::test {
-
-// The offscreen context shared by the tests of this program; null (error set) when none.
-std::shared_ptr<engine::GlContext> SharedGlContext(std::string* error);
 
 // Meshes with clockwise front faces, as the engine draws them.
 std::unique_ptr<engine::Mesh> MakeCube(float size);
