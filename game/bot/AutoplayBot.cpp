@@ -90,6 +90,7 @@ struct AutoplayBot::State {
   LevelEndPlayer end{session};  // after the last step: pose, shutter, success screen, continue
 
   std::vector<AutoplayReport> levels;  // the levels played to the next level's menu
+  bool levelOpen = false;              // the session's report is a level not yet in `levels`
   engine::Ref<GameManager> levelGame;  // the game manager of the level being played
 
   Phase phase = Phase::WaitLevel;
@@ -321,10 +322,16 @@ void AutoplayBot::State::BeginLevel(GameManager& game) {
   levelGame = &game;
   printedSteps = 0;
   end.Reset();
+  levelOpen = true;
   ++levelsSeen;
 }
 
 void AutoplayBot::State::PlayEnd() {
+  if (!options.playEnd) {
+    const Character* c = session.character.get();
+    if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
+    return;
+  }
   if (!end.paid()) {
     end.Play();
     return;
@@ -362,6 +369,7 @@ void AutoplayBot::State::CloseLevel() {
     std::fflush(stdout);
   }
   levels.push_back(report);
+  levelOpen = false;
 }
 
 void AutoplayBot::State::PrintPendingSteps() {
@@ -380,7 +388,7 @@ void AutoplayBot::State::Finish() {
   session.finger.Up();
   for (StepPlayer* p : players) p->End();
   // The level being played when the run stopped.
-  if (!session.reached()) CloseLevel();
+  if (levelOpen || levels.empty()) CloseLevel();
   AutoplayRunReport run;
   run.levels = levels;
   if (GameManager* game = GameManager::Instance()) run.currency = game->Currency();

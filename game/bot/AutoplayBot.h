@@ -34,6 +34,7 @@ class AutoplayBot {
     std::string reportPath;  // empty: no report file
     double stuckSeconds = kStuckSeconds;
     bool print = true;  // the per-step and summary lines on stdout
+    bool playEnd = true;  // false: the run ends at the level's ending (the end pose), in GAME
   };
 
   explicit AutoplayBot(Options options);

@@ -17,6 +17,7 @@
 #include "game/screens/ClothUnlockView.h"
 #include "game/screens/EndLevel.h"
 #include "game/services/CustomAds.h"
+#include "game/services/GameSounds.h"
 #include "game/state/CustomGameManager.h"
 
 ATELIER_REFLECT(CustomSuccessView) {
@@ -79,6 +80,8 @@ void CustomSuccessView::EndLevel() {
   SetRewardLabel(_rewardText.get(), "0");
   StartRoutine(RewardDisplay());
 }
+
+void CustomSuccessView::PlayStarSound() { GameSounds::Play(GameSounds::Sound::Star); }
 
 void CustomSuccessView::Show(bool _IsInstant) {
   CustomizableSuccesView::Show(_IsInstant);

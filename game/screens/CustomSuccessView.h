@@ -56,6 +56,8 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   void OnWheelCanceled();
 
   void Show(bool _IsInstant) override;
+  // The game's star effect (GameSounds), which keeps to "sound_on" itself.
+  void PlayStarSound() override;
   void OnEnable() override;
   void OnDisable() override;
 
