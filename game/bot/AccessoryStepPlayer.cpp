@@ -95,16 +95,7 @@ void AccessoryStepPlayer::Tap(const engine::GameObject* object) {
 }
 
 void AccessoryStepPlayer::Play() {
-  BotFinger& finger = s_.finger;
-  if (finger.down()) {
-    if (finger.framesDown() >= kTapFrames) finger.Up();
-    return;
-  }
-  // Nothing is tapped while an ad covers the game.
-  if (engine::AdMediation::Showing()) {
-    adSeenAt_ = BotSession::Now();
-    return;
-  }
+  if (s_.Waiting(kTapFrames, adSeenAt_)) return;
   ItemSelection* panel = panel_.get();
   if (!panel) {
     s_.Stop("Accessory: the item panel is gone");

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -34,6 +35,18 @@ std::optional<Vector2> BotSession::UsableButton(const engine::GameObject* object
   const std::vector<engine::RaycastResult> hits = engine::EventSystem::RaycastAll(centre);
   if (hits.empty() || !hits.front().gameObject || !hits.front().gameObject->transform()->IsChildOf(rect)) return std::nullopt;
   return centre;
+}
+
+bool BotSession::Waiting(int tapFrames, double& adSeenAt) {
+  if (finger.down()) {
+    if (finger.framesDown() >= tapFrames) finger.Up();
+    return true;
+  }
+  if (engine::AdMediation::Showing()) {
+    adSeenAt = Now();
+    return true;
+  }
+  return false;
 }
 
 bool BotSession::Ready() const {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/AdMediation.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/StuckWatch.h"
 #include "game/economy/InventoryManager.h"
@@ -68,17 +67,8 @@ void LevelEndPlayer::Tap(const engine::GameObject* object) {
 }
 
 void LevelEndPlayer::Play() {
-  BotFinger& finger = s_.finger;
   ++frames_;
-  if (finger.down()) {
-    if (finger.framesDown() >= kTapFrames) finger.Up();
-    return;
-  }
-  // Nothing is tapped while an ad covers the game.
-  if (engine::AdMediation::Showing()) {
-    adSeenAt_ = BotSession::Now();
-    return;
-  }
+  if (s_.Waiting(kTapFrames, adSeenAt_)) return;
   CustomSuccessView* view = engine::FindObjectOfType<CustomSuccessView>();
   switch (act_) {
     case Act::Pose:
