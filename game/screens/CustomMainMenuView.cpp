@@ -18,6 +18,8 @@
 #include "game/meta/QuillonSDK.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/Gallery.h"
+#include "game/screens/Instagram.h"
+#include "game/screens/InstagramPost.h"
 #include "game/services/Settings.h"
 #include "game/state/GameManager.h"
 #include "game/state/MilestoneModel.h"
@@ -43,6 +45,11 @@ ATELIER_REFLECT(CustomMainMenuView) {
       .Field("_galleryButton", &CustomMainMenuView::_galleryButton)
       .Field("_settings", &CustomMainMenuView::_settings)
       .Field("_levelsButton", &CustomMainMenuView::_levelsButton)
+      .Field("_instagramPost", &CustomMainMenuView::_instagramPost)
+      .Field("_instagramFeed", &CustomMainMenuView::_instagramFeed)
+      .Field("_instagramButton", &CustomMainMenuView::_instagramButton)
+      .Method("OpenInstagramFeed", &CustomMainMenuView::OpenInstagramFeed)
+      .Method("HideInstagramPost", &CustomMainMenuView::HideInstagramPost)
       .Method("OpenCharacterSelection", static_cast<void (CustomMainMenuView::*)()>(&CustomMainMenuView::OpenCharacterSelection))
       .Method("HideCharacterSelection", &CustomMainMenuView::HideCharacterSelection)
       .Method("OpenMeta", &CustomMainMenuView::OpenMeta)
@@ -116,7 +123,10 @@ void CustomMainMenuView::OnEnable() {
     OnAvatarSelected.Invoke(index);
     ShowChosenAvatar(index);
   });
-  // WAITS FOR Instagram: the feed's OnInstagramFeedClosed is subscribed here.
+  if (Instagram* feed = _instagramFeed.get()) {
+    feed->OnInstagramFeedClosed.Add(this, [this] { OnInstagramFeedClosed(); });
+    _listenedFeed = feed;
+  }
   // The menu's buttons give way to the settings panel while it shows.
   Settings::OnSettingsActivity.Add(this, [this](bool shown) {
     SetMainButtons(!shown);
@@ -130,11 +140,15 @@ void CustomMainMenuView::OnEnable() {
 void CustomMainMenuView::OnDisable() {
   AvatarUI::OnAvatarSelected.Remove(this);
   Settings::OnSettingsActivity.Remove(this);
+  if (Instagram* feed = _listenedFeed.get()) feed->OnInstagramFeedClosed.Remove(this);
+  _listenedFeed = nullptr;
 }
 
 void CustomMainMenuView::OnDestroy() {
   AvatarUI::OnAvatarSelected.Remove(this);
   Settings::OnSettingsActivity.Remove(this);
+  if (Instagram* feed = _listenedFeed.get()) feed->OnInstagramFeedClosed.Remove(this);
+  _listenedFeed = nullptr;
   if (Quillon::QuillonSDK* sdk = Quillon::QuillonSDK::Find()) {
     sdk->RemoveOnMetaOpenListener(this);
     sdk->RemoveOnGalleryOpenListener(this);
@@ -180,14 +194,14 @@ void CustomMainMenuView::SetMainButtons(bool enable) {
 
 void CustomMainMenuView::ShowCharacterSelectionButton() {
   SetActive(_characterSelectionButton, true);
-  // WAITS FOR Instagram: the feed button (_instagramButton) shows here.
+  SetActive(_instagramButton, true);
   SetActive(_customShopButton, true);
   SetActive(_milestoneProgressView, true);
 }
 
 void CustomMainMenuView::HideCharacterSelectionButton() {
   SetActive(_characterSelectionButton, false);
-  // WAITS FOR Instagram: the feed button (_instagramButton) hides here.
+  SetActive(_instagramButton, false);
   SetActive(_customShopButton, false);
   SetActive(_milestoneProgressView, false);
 }
@@ -252,6 +266,65 @@ void CustomMainMenuView::HideCharacterSelection() {
   SetMainButtons(true);
   ShowCharacterSelectionButton();
   HandleStoreNotif();
+}
+
+// ---------------------------------------------------------------- [feed]
+
+void CustomMainMenuView::SetMenuInput(bool interactable, bool blocksRaycasts) {
+  if (engine::CanvasGroup* group = _group.get()) {
+    group->SetInteractable(interactable);
+    group->SetBlocksRaycasts(blocksRaycasts);
+  }
+}
+
+void CustomMainMenuView::OpenInstagramFeed() {
+  Instagram* feed = _instagramFeed.get();
+  if (!feed) {
+    engine::Log::Error("Main menu: _instagramFeed is not set; the feed cannot open");
+    return;
+  }
+  feed->gameObject()->SetActive(true);
+  feed->Show();
+  _feedOpen = true;
+  HideCharacterSelectionButton();
+  SetMenuInput(false, false);
+  SetMainButtons(false);
+  if (auto* label = m_Level.get()) label->SetEnabled(false);
+  if (SettingsKeys::kFeedFirstOpened.Get() == 1) {
+    engine::Analytics::Primary().Design("Feed:FirstOpened", 1);
+    SettingsKeys::kFeedFirstOpened.Set(0);
+  }
+  engine::Analytics::Primary().Design("Feed:Opened", 1);
+}
+
+void CustomMainMenuView::OnInstagramFeedClosed() {
+  // The feed also closes by itself after the fly-out of the end of a level: the menu is not there then.
+  if (!_feedOpen) return;
+  _feedOpen = false;
+  SetActive(_instagramFeed, false);
+  SetActive(_instagramPost, false);
+  ShowCharacterSelectionButton();
+  SetMenuInput(true, true);
+  SetMainButtons(true);
+  if (auto* label = m_Level.get()) label->SetEnabled(true);
+}
+
+void CustomMainMenuView::SelectInstagramPost(int32_t level, engine::Sprite* sprite, int32_t likes) {
+  if (!_feedOpen) return;
+  InstagramPost* post = _instagramPost.get();
+  if (!post) {
+    engine::Log::Error("Main menu: _instagramPost is not set; the post cannot open");
+    return;
+  }
+  post->gameObject()->SetActive(true);
+  post->Setup(level, sprite, likes);
+  SetActive(_instagramFeed, false);
+  SetMenuInput(true, false);
+}
+
+void CustomMainMenuView::HideInstagramPost() {
+  SetActive(_instagramPost, false);
+  if (_feedOpen) SetActive(_instagramFeed, true);
 }
 
 // ---------------------------------------------------------------- [meta]

@@ -9,7 +9,12 @@
 // OnAvatarSelectionDone, and calls InitWorldText and HideCharacterSelectionButton; the game manager
 // calls DisplayAvatarAlert. One per level scene (Find).
 //
-// Sections: [set-up] [show and hide] [buttons] [avatar chooser] [meta]
+// The feed button opens the photo feed over the menu; a post tapped there opens alone (only in a feed
+// the menu opened: the feed shown over the success screen opens nothing), and its play button replays
+// the post's level.
+//
+// Sections: [set-up] [show and hide] [buttons] [avatar chooser] [feed] [meta]
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,9 +27,12 @@
 namespace engine {
 class Image;
 class InputField;
+class Sprite;
 class Text;
 }  // namespace engine
 class AvatarManagerUI;
+class Instagram;
+class InstagramPost;
 class MilestoneModel;
 class MilestoneProgressView;
 
@@ -80,6 +88,15 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   AvatarManagerUI* avatarManager() const { return _characterSelection.get(); }
   bool characterSelectionOpen() const;
 
+  // ---- [feed]
+  // The feed over the menu: the button row, the main buttons and the level label give way.
+  void OpenInstagramFeed();
+  // The post of a feed cell alone, in place of the feed; ignored unless the menu opened the feed.
+  void SelectInstagramPost(int32_t level, engine::Sprite* sprite, int32_t likes);
+  // Back from the single post to the feed.
+  void HideInstagramPost();
+  bool instagramFeedOpen() const { return _feedOpen; }
+
   // ---- [meta]
   void OpenMeta();
   void OpenGallery();
@@ -95,9 +112,9 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   engine::Ref<engine::GameObject> _avatarAlert;
   engine::Ref<engine::Image> _avatarButtonIcon;  // shows the chosen avatar's thumbnail (may be unset)
   engine::Ref<engine::InputField> _nickname;
-  // WAITS FOR Instagram: the feed (_instagramFeed), the single post (_instagramPost, InstagramPost) and the
-  // feed button (_instagramButton) are designer fields here, opened by OpenInstagramFeed, HideInstagramPost and
-  // SelectInstagramPost, and the feed's OnInstagramFeedClosed gives the menu its buttons back.
+  engine::Ref<InstagramPost> _instagramPost;  // the single post
+  engine::Ref<Instagram> _instagramFeed;
+  engine::Ref<engine::GameObject> _instagramButton;
   engine::Ref<engine::GameObject> _customShopButton;
   engine::Ref<engine::GameObject> _settings;      // the settings panel's button
   engine::Ref<engine::GameObject> _levelsButton;  // opens the level gallery
@@ -117,6 +134,11 @@ class CustomMainMenuView : public CustomizableMainMenuView {
   static int CurrentLevel();
   void FillNickname();
   void ShowChosenAvatar(int index);
+  // The feed's close button: the menu takes its buttons back.
+  void OnInstagramFeedClosed();
+  void SetMenuInput(bool interactable, bool blocksRaycasts);
 
   engine::Ref<engine::CanvasGroup> _group;
+  engine::Ref<Instagram> _listenedFeed;  // the feed whose OnInstagramFeedClosed is followed
+  bool _feedOpen = false;
 };

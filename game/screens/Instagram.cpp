@@ -121,6 +121,7 @@ void Instagram::LoadPosts() {
       if (child != cell->transform()) engine::Object::DestroyImmediate(child->gameObject());
     }
     cell->transform()->SetSiblingIndex(stored.index);
+    cell->gameObject()->SetName(kPostCellPrefix + std::to_string(stored.index + 1));
   }
   // Placeholders cannot be tapped: those after the posts and those of posts that did not decode.
   for (InstagramPicture* cell : cells()) {
@@ -191,6 +192,7 @@ InstagramPicture* Instagram::BuildPicture(int32_t level, int32_t likes, std::uni
   engine::Texture* texture = engine::RuntimeAssets::Keep(std::move(photo), scene);
   engine::Sprite* sprite = engine::RuntimeAssets::Keep(engine::Sprite::Create(texture, {}, {0.5f, 0.5f}), scene);
   cell->transform()->SetSiblingIndex(postCount());
+  cell->gameObject()->SetName(kPostCellPrefix + std::to_string(postCount() + 1));
   cell->Setup(level, sprite, likes);
   cell->gameObject()->SetActive(visible);
   return cell;

@@ -58,6 +58,8 @@ class Instagram : public engine::Component {
   static constexpr float kGridExtraHeight = 200.0f;  // below the last row
   static constexpr float kFollowerCountSpeed = 0.5f;  // of the count per second: 2 s in all
   static constexpr float kFlightSeconds = 0.2f;
+  // A post's cell is named this + its place in the grid from 1 ("Post 3").
+  static constexpr const char* kPostCellPrefix = "Post ";
 
   // The stored number of posts ("InstagramPostAmount").
   static int32_t postCount();

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/screens/CustomMainMenuView.h"
 
 ATELIER_REFLECT(InstagramPicture) {
   b.Field("_picture", &InstagramPicture::_picture)
@@ -49,7 +50,8 @@ void InstagramPicture::Setup(int32_t level, engine::Sprite* sprite, int32_t like
 }
 
 void InstagramPicture::Select() {
-  // WAITS FOR CustomMainMenuView: its SelectInstagramPost(_level, FullPicture(), _likeCount) opens this post alone here.
+  if (!_isPost) return;
+  if (CustomMainMenuView* menu = CustomMainMenuView::Find()) menu->SelectInstagramPost(_level, FullPicture(), _likeCount);
 }
 
 void InstagramPicture::Disable() {

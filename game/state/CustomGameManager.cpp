@@ -127,6 +127,7 @@ void CustomGameManager::StartSelectedLevel(int32_t p_level) {
   // Build index 0 is the boot scene: the level scenes are 1 .. S - 1.
   const int levelScenes = engine::SceneManager::sceneCountInBuildSettings() - 1;
   const int index = (levelScenes > 0 ? p_level % levelScenes : p_level) + 1;
+  engine::Log::Info("Replay of level " + std::to_string(p_level + 1) + ": " + engine::SceneManager::GetScenePathByBuildIndex(index));
   engine::SceneManager::LoadScene(index);
 }
 

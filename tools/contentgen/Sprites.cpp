@@ -24,6 +24,7 @@
 //   home.png, retry.png            the level's home (a house) and retry (a circling arrow) pictograms
 //   dot.png            a round dot with a soft rim: one level of the milestone strip
 //   gear.png, grid.png the menu's settings (a gear) and levels (a grid of squares) pictograms
+//   feed.png           the menu's photo-feed pictogram: a camera with its lens
 //   confetti.png       a small rounded strip, the celebration's particles
 //   world_studio.png, world_runway.png  the worlds' icons: a badge in its own colour with a dress or
 //                      a star in white (own colours)
@@ -351,6 +352,13 @@ Rgba Grid(float x, float y) {
   return Pictogram(d);
 }
 
+// A camera: a rounded body with a bump on top, its lens a ring around a dot.
+Rgba FeedCamera(float x, float y) {
+  const float body = std::min(RoundRect(x, y - 2, 26, 18, 5), RoundRect(x + 10, y - 21, 8, 5, 2));
+  const float r = std::hypot(x, y - 2);
+  return Pictogram(std::min(std::max(body, 12.0f - r), r - 6.5f));
+}
+
 Rgba Confetti(float x, float y) { return {1, 1, 1, Cover(RoundRect(x, y, 12, 6, 2))}; }
 
 Rgba WorldBadge(float x, float y, Rgba colour, float inner) {
@@ -381,7 +389,7 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"video.png", 64, Video},          {"check.png", 64, Check},       {"shop_bag.png", 128, ShopBag},
                            {"new_badge.png", 48, NewBadge},   {"ray.png", 128, Ray},          {"hand.png", 256, Hand},
                            {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
-                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},       {"gear.png", 64, Gear},         {"grid.png", 64, Grid},
+                           {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},       {"gear.png", 64, Gear},         {"grid.png", 64, Grid},         {"feed.png", 64, FeedCamera},
                            {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
                            {"world_runway.png", 128, WorldRunway}, {"none.png", 128, NoneSign},
                            {"swatch.png", 128, Swatch}};

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Base64.h"
-#include "engine/render/ImageCodec.h"
-#include "engine/render/Texture.h"
+#include "tests/support/FeedRecords.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -27,14 +25,6 @@ void Exec(const std::string& db, const std::string& sql) {
   sqlite3_close(h);
 }
 
-// A post record as the feed writes it, with a real JPEG photo.
-std::string Record(int level, int likes) {
-  engine::Texture photo(48, 48, engine::TextureFormat::RGB24, engine::Color(0.2f + 0.2f * static_cast<float>(level), 0.5f, 0.7f, 1));
-  const std::vector<uint8_t> jpeg = engine::ImageCodec::EncodeJpeg(photo);
-  return R"({"level":)" + std::to_string(level) + R"(,"data":")" + engine::Base64::Encode(jpeg) + R"(","likes":)" +
-         std::to_string(likes) + "}";
-}
-
 std::string Insert(const std::string& key, const std::string& kind, const std::string& value) {
   return "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES('" + key + "', '" + kind + "', '" + value + "');";
 }
@@ -48,7 +38,7 @@ TEST(FeedProgram, AMissingPostClosesItsGapAndEveryOtherStoredValueStays) {
   std::string records;
   {
     TestWorld world;  // the codecs' engine
-    for (int level = 0; level < 4; ++level) records += Insert("InstagramPost" + std::to_string(level), "string", Record(level, 100 * (level + 1)));
+    for (int level = 0; level < 4; ++level) records += Insert("InstagramPost" + std::to_string(level), "string", FeedPostRecord(level, 100 * (level + 1)));
   }
   Exec(db, records + Insert("InstagramPostAmount", "int", "4") + Insert("Currency", "int", "777") +
                Insert("HatRose_unlocked", "int", "1") + Insert("Nickname", "string", "Mia") +
@@ -85,7 +75,7 @@ TEST(FeedProgram, APostThatDoesNotDecodeIsNamedInTheLogAndLeftAsItIs) {
   std::string good;
   {
     TestWorld world;
-    good = Record(0, 150);
+    good = FeedPostRecord(0, 150);
   }
   Exec(db, Insert("InstagramPost0", "string", good) + Insert("InstagramPost1", "string", R"({"level":1,"data":"@@@@","likes":460})") +
                Insert("InstagramPostAmount", "int", "2"));

@@ -1,11 +1,14 @@
 // The main menu of the whole program without a window, played by scripted taps by name and typed
 // text: the nickname typed into the avatar chooser is stored when it closes, an avatar bought with
-// the welcome gift's coins is owned and worn, and a play tap right after the menu appeared waits.
+// the welcome gift's coins is owned and worn, and a play tap right after the menu appeared waits; a
+// post of the feed opened from the menu replays its level and leaves the progress as it was.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "tests/support/FeedRecords.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TestWorld.h"
 
 using namespace atelier::test;
 
@@ -78,4 +81,38 @@ TEST(MenuProgram, TheSettingsAndLevelsButtonsOpenTheirScreens) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
   EXPECT_EQ(StoredInt(d.path + "/data/settings.db", "sound_on"), 0) << r.output;
+}
+
+TEST(MenuProgram, APostOfTheFeedOpenedFromTheMenuReplaysItsLevelAndKeepsTheProgress) {
+  TempDir d;
+  const std::string db = d.path + "/data/settings.db";
+  ASSERT_EQ(RunAtelier({"--headless", "--data", d.path + "/data", "--frames", "30"}).exitCode, 0);  // past the first launch
+  {
+    TestWorld world;  // the codecs' engine
+    ASSERT_TRUE(StoreString(db, "InstagramPost0", FeedPostRecord(0, 150)));
+    ASSERT_TRUE(StoreString(db, "InstagramPost1", FeedPostRecord(1, 320)));
+  }
+  ASSERT_TRUE(StoreInt(db, "InstagramPostAmount", 2));
+  ASSERT_TRUE(StoreInt(db, "LEVEL_ID", 2));
+  // FEED opens the feed, the first post opens alone, its cross goes back to the feed, the second
+  // post opens and PLAY AGAIN replays its level (Tutorial 2), which starts without the menu.
+  const ProgramResult r = RunScripted(d, R"([
+      {"t": 1.5, "tap": "FeedButton"},
+      {"t": 2.0, "tap": "Post 1"},
+      {"t": 2.5, "tap": "PostClose"},
+      {"t": 3.0, "tap": "Post 2"},
+      {"t": 3.5, "tap": "PlayAgain"}
+    ])", 360);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
+  const std::string analytics = ReadFile(d.path + "/data/analytics.jsonl");
+  EXPECT_TRUE(Has(analytics, R"("path":"Feed:FirstOpened")")) << analytics;
+  EXPECT_TRUE(Has(analytics, R"("path":"Feed:Opened")"));
+  EXPECT_TRUE(Has(analytics, R"("path":"Replay:2")")) << "the second post's level, not the first's";
+  EXPECT_FALSE(Has(analytics, R"("path":"Replay:1")"));
+  const size_t replay = r.output.find("Replay of level 2: scenes/Tutorial 2.scene.json");
+  ASSERT_NE(replay, std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Level Started", replay), std::string::npos) << "the replayed level starts\n" << r.output;
+  EXPECT_EQ(StoredInt(db, "LEVEL_ID"), 2);
+  EXPECT_EQ(StoredInt(db, "InstagramPostAmount"), 2);
 }

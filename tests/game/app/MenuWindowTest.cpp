@@ -51,6 +51,11 @@ TEST(MenuWindow, EveryMenuButtonAnswersTheMouse) {
   EXPECT_TRUE(menu->characterSelectionOpen());
   w.Click("AvatarDone");
 
+  w.Click("FeedButton");
+  EXPECT_TRUE(menu->instagramFeedOpen());
+  w.Click("Close");  // the feed's cross
+  EXPECT_FALSE(menu->instagramFeedOpen());
+
   w.Click("ShopButton");
   ASSERT_NE(ShopView::Instance(), nullptr);
   EXPECT_TRUE(ShopView::Instance()->Opened());

@@ -1,6 +1,6 @@
 // The main menu: the first launch's chooser, the nickname, the play debounce, the level label from
 // the feed's posts, gallery mode, the meta buttons by variant and level, the timed groups, the shop
-// slide and badge, the avatar alert of every sixth level.
+// slide and badge, the avatar alert of every sixth level, the feed and its single post.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,12 @@
 #include "engine/ui/Text.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/CustomMainMenuView.h"
+#include "game/screens/Instagram.h"
+#include "game/screens/InstagramPicture.h"
+#include "game/screens/InstagramPost.h"
+#include "game/services/Settings.h"
 #include "game/services/CustomAds.h"
+#include "tests/game/screens/FeedFixture.h"
 #include "tests/game/support/MenuSceneFixture.h"
 #include "tests/support/TestWorld.h"
 
@@ -224,4 +229,99 @@ TEST_F(Menu, OpeningTheChooserScrollsToTheChosenAvatar) {
 }
 
 }  // namespace
+TEST_F(Menu, TheFeedButtonComesAndGoesWithTheButtonRow) {
+  MenuScene s(world, kAvatars, {.firstLaunch = true});
+  EXPECT_FALSE(s.Shown("FeedButton")) << "the chooser that opens by itself on the first launch";
+  s.Load();
+  EXPECT_TRUE(s.Shown("FeedButton"));
+  struct Case {
+    const char* what;
+    void (*act)(CustomMainMenuView*);
+    bool shown;
+  };
+  const Case cases[] = {
+      {"the chooser opens", [](CustomMainMenuView* m) { m->OpenCharacterSelection(); }, false},
+      {"the chooser closes", [](CustomMainMenuView* m) { m->HideCharacterSelection(); }, true},
+      {"the settings panel shows", [](CustomMainMenuView*) { Settings::OnSettingsActivity.Invoke(true); }, false},
+      {"the settings panel goes", [](CustomMainMenuView*) { Settings::OnSettingsActivity.Invoke(false); }, true},
+      {"the feed opens", [](CustomMainMenuView* m) { m->OpenInstagramFeed(); }, false},
+      {"the feed closes", [](CustomMainMenuView* m) { m->_instagramFeed->HideFromMenu(); }, true},
+  };
+  for (const Case& c : cases) {
+    c.act(s.menu);
+    EXPECT_EQ(s.Shown("FeedButton"), c.shown) << c.what;
+    EXPECT_EQ(s.Shown("AvatarButton"), c.shown) << c.what;
+    EXPECT_EQ(s.Shown("ShopButton"), c.shown) << c.what;
+  }
+}
+
+TEST_F(Menu, TheFeedOpensOverTheMenuAndItsCloseButtonGivesTheMenuBack) {
+  MenuScene s(world, kAvatars);
+  Instagram* feed = s.menu->_instagramFeed.get();
+  engine::CanvasGroup* group = s.menu->GetComponent<engine::CanvasGroup>();
+  for (int open = 1; open <= 2; ++open) {
+    s.menu->OpenInstagramFeed();
+    EXPECT_TRUE(feed->gameObject()->activeSelf());
+    EXPECT_EQ(feed->GetComponent<engine::CanvasGroup>()->alpha(), 1);
+    EXPECT_FALSE(group->interactable());
+    EXPECT_FALSE(group->blocksRaycasts());
+    EXPECT_FALSE(s.Shown("Play"));
+    EXPECT_FALSE(s.menu->m_Level->enabled()) << "the level label";
+    EXPECT_EQ(Designs("Feed:FirstOpened"), 1);
+    EXPECT_EQ(Designs("Feed:Opened"), open);
+    feed->HideFromMenu();
+    EXPECT_FALSE(feed->gameObject()->activeSelf());
+    EXPECT_TRUE(group->interactable());
+    EXPECT_TRUE(group->blocksRaycasts());
+    EXPECT_TRUE(s.Shown("Play"));
+    EXPECT_TRUE(s.menu->m_Level->enabled());
+  }
+  EXPECT_EQ(Prefs::GetInt("FeedFirstOpened"), 0);
+}
+
+TEST_F(Menu, APostOfTheFeedOpensAloneAndItsCrossGoesBackToTheFeed) {
+  FeedScene::StorePost(0, 150);
+  FeedScene::StorePost(3, 412, 48, 32);
+  MenuScene s(world, kAvatars);
+  Instagram* feed = s.menu->_instagramFeed.get();
+  InstagramPost* post = s.menu->_instagramPost.get();
+  const std::vector<InstagramPicture*> cells = feed->cells();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[1]->gameObject()->name(), "Post 2");
+  s.menu->OpenInstagramFeed();
+  cells[1]->Select();
+  ASSERT_TRUE(post->gameObject()->activeSelf());
+  EXPECT_EQ(post->level(), 3);
+  EXPECT_EQ(post->_likeAmount->text(), "412 likes");
+  engine::Sprite* photo = post->_screenshot->sprite();
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->texture()->width(), 48) << "the photo at its full size";
+  EXPECT_FALSE(feed->gameObject()->activeSelf());
+  EXPECT_TRUE(s.menu->GetComponent<engine::CanvasGroup>()->interactable());
+  EXPECT_FALSE(s.Shown("FeedButton")) << "the row stays hidden under the post";
+
+  s.menu->HideInstagramPost();
+  EXPECT_FALSE(post->gameObject()->activeSelf());
+  EXPECT_TRUE(feed->gameObject()->activeSelf());
+  EXPECT_EQ(feed->GetComponent<engine::CanvasGroup>()->alpha(), 1) << "still showing";
+  cells[2]->Select();  // a placeholder
+  EXPECT_FALSE(post->gameObject()->activeSelf());
+}
+
+TEST_F(Menu, AFeedTheMenuDidNotOpenOpensNoPostAndItsCloseLeavesTheMenuAsItIs) {
+  FeedScene::StorePost(0, 150);
+  MenuScene s(world, kAvatars);
+  Instagram* feed = s.menu->_instagramFeed.get();
+  // The end of a level shows the feed by itself, the menu's buttons away.
+  s.menu->SetMainButtons(false);
+  s.menu->HideCharacterSelectionButton();
+  feed->Show();
+  feed->cells()[0]->Select();
+  EXPECT_FALSE(s.menu->_instagramPost->gameObject()->activeSelf());
+  feed->HideFromMenu();
+  EXPECT_TRUE(feed->gameObject()->activeSelf()) << "the feed is not the menu's to put away";
+  EXPECT_FALSE(s.Shown("Play"));
+  EXPECT_FALSE(s.Shown("FeedButton"));
+}
+
 }  // namespace atelier::test

@@ -36,6 +36,32 @@ constexpr const char* kEntry = R"({"name": "Entry", "transform": {"type": "RectT
       {"name": "Price", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]},
     {"name": "BuyRV", "id": "buyRV", "active": false, "transform": {"type": "RectTransform"}}]})";
 
+// A cell of the photo feed and the feed with the single post, after the menu in the canvas: the feed
+// (hidden, a grid of three "DAY" cells), the single post (inactive; its cross calls HideInstagramPost).
+constexpr const char* kFeedCell = R"({"name": "Cell", "transform": {"type": "RectTransform", "sizeDelta": [100, 100]},
+  "components": [{"type": "Image"}, {"type": "Button", "id": "button"},
+    {"type": "InstagramPicture", "id": "cell", "_picture": {"ref": "picture"}, "_text": {"ref": "day"}, "_button": {"ref": "button"}}],
+  "children": [
+    {"name": "Picture", "id": "picture", "transform": {"type": "RectTransform"}, "components": [{"type": "Image", "raycastTarget": false}]},
+    {"name": "Day", "id": "day", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]}]})";
+
+constexpr const char* kFeedAndPost = R"(
+      {"name": "Feed", "id": "feedRoot", "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+       "components": [{"type": "CanvasGroup", "alpha": 0, "interactable": false, "blocksRaycasts": false},
+         {"type": "Instagram", "id": "feed", "_grid": {"ref": "grid"}, "_picturePrefab": {"prefab": "prefabs/FeedCell.prefab.json"}}],
+       "children": [
+         {"name": "Grid", "id": "grid", "transform": {"type": "RectTransform", "sizeDelta": [300, 300]},
+          "components": [{"type": "GridLayoutGroup", "cellSize": [100, 100], "constraint": "FixedColumnCount", "constraintCount": 3}],
+          "children": [{"prefab": "prefabs/FeedCell.prefab.json"}, {"prefab": "prefabs/FeedCell.prefab.json"},
+                       {"prefab": "prefabs/FeedCell.prefab.json"}]}]},
+      {"name": "Post", "active": false, "transform": {"type": "RectTransform"},
+       "components": [{"type": "InstagramPost", "id": "post", "_screenshot": {"ref": "photo"}, "_likeAmount": {"ref": "likes"}}],
+       "children": [
+         {"name": "Photo", "id": "photo", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]},
+         {"name": "Likes", "id": "likes", "transform": {"type": "RectTransform"}, "components": [{"type": "Text"}]},
+         {"name": "PostClose", "transform": {"type": "RectTransform"},
+          "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "method": "HideInstagramPost"}]}]}]},)";
+
 }  // namespace
 
 MenuScene::MenuScene(TestWorld& w, std::vector<AvatarSpec> list, MenuSceneOptions o)
@@ -45,6 +71,7 @@ MenuScene::MenuScene(TestWorld& w, std::vector<AvatarSpec> list, MenuSceneOption
   SettingsKeys::kLevelId.Set(options.level);
   if (!options.firstLaunch) SettingsKeys::kAvatarStartFirstOpened.Set(0);
   CustomGameManager::isReplayingLevel = false;
+  content.Write("prefabs/FeedCell.prefab.json", kFeedCell);
   content.Write("data/leveling/Variables.asset.json", R"({"type": "DemoLevelingVariables"})");
   content.Write("data/items/Hat.asset.json",
                 R"({"type": "ItemObject", "label": "Hat", "itemType": "Hat", "galleryCategory": "Hats", "price": 100})");
@@ -81,7 +108,8 @@ void MenuScene::Load() {
           "_characterSelection": {"ref": "chooser"}, "_characterSelectionButton": {"ref": "avatarButton"},
           "_avatarAlert": {"ref": "alert"}, "_nickname": {"ref": "nickname"}, "_customShopButton": {"ref": "shopObject"},
           "_storyTextLabel": {"ref": "story"}, "_metaButton": {"ref": "metaButton"}, "_metaCurrency": {"ref": "metaCurrency"},
-          "_galleryButton": {"ref": "galleryButton"}}],
+          "_galleryButton": {"ref": "galleryButton"}, "_instagramFeed": {"ref": "feed"}, "_instagramPost": {"ref": "post"},
+          "_instagramButton": {"ref": "feedButton"}}],
        "children": [
          {"name": "Level", "id": "level", "transform": )" + Rect("[0, 800]", "[400, 100]") + R"(, "components": [{"type": "Text"}]},
          {"name": "Story", "id": "story", "transform": )" + Rect("[0, 700]", "[400, 100]") + R"(, "components": [{"type": "Text"}]},
@@ -93,6 +121,8 @@ void MenuScene::Load() {
             "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "method": "OpenCharacterSelection"},
                                                                             {"target": {"ref": "menu"}, "method": "HideAvatarAlert"}]}],
             "children": [{"name": "Alert", "id": "alert", "active": false, "transform": {"type": "RectTransform"}}]},
+           {"name": "FeedButton", "id": "feedButton", "transform": )" + Rect("[0, -800]", "[200, 200]") + R"(,
+            "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "method": "OpenInstagramFeed"}]}]},
            {"name": "ShopButton", "id": "shopObject", "transform": )" + Rect("[400, -800]", "[200, 200]") + R"(,
             "components": [{"type": "Image"}, {"type": "Button", "id": "shopButton"}],
             "children": [{"name": "ShopBadge", "id": "shopBadge", "active": false, "transform": {"type": "RectTransform"}},
@@ -119,7 +149,8 @@ void MenuScene::Load() {
                 "components": [{"type": "Image"}, {"type": "Scrollbar", "handleRect": {"ref": "handle"}}],
                 "children": [{"name": "Handle", "id": "handle", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]}]}]},
             {"name": "Done", "transform": )" + Rect("[0, -250]", "[300, 100]") + R"(,
-             "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "method": "HideCharacterSelection"}]}]}]}]},
+             "components": [{"type": "Image"}, {"type": "Button", "onClick": [{"target": {"ref": "menu"}, "method": "HideCharacterSelection"}]}]}]}]},)" +
+                            kFeedAndPost + R"(
       {"name": "GameView", "id": "gameView", "transform": {"type": "RectTransform"},
        "components": [{"type": "CanvasGroup", "alpha": 0}, {"type": "GameView", "m_CanvasGroup": {"ref": "gameView"}}]},
       {"name": "SuccessView", "id": "successView", "transform": {"type": "RectTransform"},

@@ -5,7 +5,8 @@
 // label, the side group with the avatar button and its alert, the shop button with its badge and
 // coming-soon tag, the meta group with the meta button, its currency and the gallery button) and
 // the avatar chooser (nickname input, a horizontal scroll view with its bar over the entry
-// template, DONE). The avatars are the test's: each an item asset data/avatars/<label>.asset.json
+// template, DONE), and after the menu the photo feed (three "DAY" cells; the menu's FEED button in the
+// side group opens it) and its single post. The avatars are the test's: each an item asset data/avatars/<label>.asset.json
 // or none (free).
 #include <string>
 #include <vector>
