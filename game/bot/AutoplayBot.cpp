@@ -37,6 +37,7 @@ constexpr const char* kDailyClaimLabel = "CLAIM 200";  // the daily bonus's plai
 constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
+constexpr int kMenuFrames = 10;             // the next level's menu is shown this long: the level is over
 
 const char* ActionName(GameplayAction action) {
   switch (action) {
@@ -90,7 +91,8 @@ struct AutoplayBot::State {
   LevelEndPlayer end{session};  // after the last step: pose, shutter, success screen, continue
 
   std::vector<AutoplayReport> levels;  // the levels played to the next level's menu
-  bool levelOpen = false;              // the session's report is a level not yet in `levels`
+  bool levelOpen = false;
+  int menuFrames = 0;                  // frames the next level's menu has been shown              // the session's report is a level not yet in `levels`
   engine::Ref<GameManager> levelGame;  // the game manager of the level being played
 
   Phase phase = Phase::WaitLevel;
@@ -322,6 +324,7 @@ void AutoplayBot::State::BeginLevel(GameManager& game) {
   levelGame = &game;
   printedSteps = 0;
   end.Reset();
+  menuFrames = 0;
   levelOpen = true;
   ++levelsSeen;
 }
@@ -343,8 +346,10 @@ void AutoplayBot::State::PlayEnd() {
     end.Play();
     return;
   }
+  // The menu has stood shown a few frames (it is drawn as the player sees it).
   const std::string label = ShownLevelLabel();
-  if (!ShownButton(kPlayLabel) || label.empty()) return;
+  menuFrames = ShownButton(kPlayLabel) && !label.empty() ? menuFrames + 1 : 0;
+  if (menuFrames < kMenuFrames) return;
   if (options.print) std::printf("autoplay: the next menu shows \"%s\"\n", label.c_str());
   CloseLevel();
   if (static_cast<int>(levels.size()) >= options.levels) {
