@@ -132,3 +132,18 @@ TEST(LevelEndProgram, TwoLevelsInARowPostTwoPhotos) {
   EXPECT_TRUE(Has(run.result.output, "autoplay: level 2 \"Tutorial 2\" ended in SUCCESS after 3 steps")) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "autoplay: the next menu shows \"LEVEL : 3\"")) << run.result.output;
 }
+
+// A player with coins to spare buys a locked pose with them.
+TEST(LevelEndProgram, CoinsToSpareBuyALockedPose) {
+  TempDir d;
+  ASSERT_TRUE(StoreInt(d.path + "/settings.db", "FirstLoad", 1));  // the gift was given long ago
+  ASSERT_TRUE(StoreInt(d.path + "/settings.db", "Currency", 1000));
+  const EndRun run = Autoplay(d, 1, {"--ads", "unavailable"});
+  ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
+  const nlohmann::json& level = run.report["levels"][0];
+  const nlohmann::json& pose = level["pose"];
+  EXPECT_EQ(pose["paid"], "coins") << level.dump();
+  EXPECT_GT(pose["price"].get<int>(), 0);
+  EXPECT_EQ(StoredInt(run.db, pose["item"].get<std::string>() + "_unlocked"), 1) << pose.dump();
+  EXPECT_EQ(StoredInt(run.db, "Currency"), 1000 - level["coinsSpent"].get<int>() + 120);
+}
