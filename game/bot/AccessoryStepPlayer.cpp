@@ -5,7 +5,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/AdMediation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/bot/BotSession.h"
@@ -95,16 +94,7 @@ void AccessoryStepPlayer::Tap(const engine::GameObject* object) {
 }
 
 void AccessoryStepPlayer::Play() {
-  BotFinger& finger = s_.finger;
-  if (finger.down()) {
-    if (finger.framesDown() >= kTapFrames) finger.Up();
-    return;
-  }
-  // Nothing is tapped while an ad covers the game.
-  if (engine::AdMediation::Showing()) {
-    adSeenAt_ = BotSession::Now();
-    return;
-  }
+  if (s_.Waiting(kTapFrames, adSeenAt_)) return;
   ItemSelection* panel = panel_.get();
   if (!panel) {
     s_.Stop("Accessory: the item panel is gone");

@@ -17,6 +17,7 @@
 #include "game/bot/AccessoryStepPlayer.h"
 #include "game/bot/AdjustStepPlayer.h"
 #include "game/bot/BotSession.h"
+#include "game/bot/LevelEndPlayer.h"
 #include "game/bot/ResizeStepPlayer.h"
 #include "game/bot/SmoothStepPlayer.h"
 #include "game/bot/StuckWatch.h"
@@ -36,6 +37,7 @@ constexpr const char* kDailyClaimLabel = "CLAIM 200";  // the daily bonus's plai
 constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
+constexpr int kMenuFrames = 10;             // the next level's menu is shown this long: the level is over
 
 const char* ActionName(GameplayAction action) {
   switch (action) {
@@ -55,13 +57,17 @@ std::optional<engine::Vector2> ShownButton(const char* label) {
   for (engine::TextLabel* text : engine::FindObjectsOfType<engine::TextLabel>()) {
     if (text->text() != label) continue;
     engine::Button* button = text->GetComponentInParent<engine::Button>();
-    if (!button || !button->isActiveAndEnabled()) continue;
-    const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
-    if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) continue;
-    auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
-    if (rect) return rect->screenRect().center();
+    if (!button) continue;
+    if (std::optional<engine::Vector2> at = BotSession::UsableButton(button->gameObject())) return at;
   }
   return std::nullopt;
+}
+
+// The text of the shown label that starts with "LEVEL : " (the menu's level label), or empty.
+std::string ShownLevelLabel() {
+  for (engine::TextLabel* text : engine::FindObjectsOfType<engine::TextLabel>())
+    if (text->text().rfind("LEVEL : ", 0) == 0 && text->isActiveAndEnabled()) return text->text();
+  return {};
 }
 
 }  // namespace
@@ -82,6 +88,12 @@ struct AutoplayBot::State {
   SmoothStepPlayer smooth{session};
   AccessoryStepPlayer accessory{session};
   StepPlayer* const players[4] = {&adjust, &resize, &smooth, &accessory};
+  LevelEndPlayer end{session};  // after the last step: pose, shutter, success screen, continue
+
+  std::vector<AutoplayReport> levels;  // the levels played to the next level's menu
+  bool levelOpen = false;
+  int menuFrames = 0;                  // frames the next level's menu has been shown              // the session's report is a level not yet in `levels`
+  engine::Ref<GameManager> levelGame;  // the game manager of the level being played
 
   Phase phase = Phase::WaitLevel;
   bool finished = false;  // Finish ran
@@ -110,9 +122,12 @@ struct AutoplayBot::State {
   void BeginStep();
   void PlayStep();
   void EndStep();
-  // After the last step: the character's end pose with the camera at the ending view is as far as
-  // the game goes.
-  void WaitForEnding();
+  // A level scene is set up: a new level report (after the first, the last one is done).
+  void BeginLevel(GameManager& game);
+  // After the last step: the end of the level, until the next level's menu shows.
+  void PlayEnd();
+  // The level is over (played to the next menu, or stuck): its report joins the run's.
+  void CloseLevel();
   void PrintPendingSteps();
 };
 
@@ -141,11 +156,7 @@ void AutoplayBot::State::Tick() {
       GameManager* game = GameManager::Instance();
       GlobalStateManager* states = GlobalStateManager::Instance();
       if (!game || !game->IsLevelSetup || !states) break;
-      if (levelsSeen == 0) {
-        s.report.level = game->CurrentLevel();
-        if (engine::Scene* scene = engine::Engine::Current().activeScene()) s.report.scene = scene->name();
-      }
-      ++levelsSeen;
+      BeginLevel(*game);
       phase = states->CurrentGameState == GlobalStateManager::GameState::GAME ? Phase::WaitInput : Phase::Menu;
       break;
     }
@@ -154,7 +165,7 @@ void AutoplayBot::State::Tick() {
       if (s.Ready()) BeginStep();
       break;
     case Phase::Step: PlayStep(); break;
-    case Phase::Ending: WaitForEnding(); break;
+    case Phase::Ending: PlayEnd(); break;
     case Phase::Finished: break;
   }
   if (s.over()) phase = Phase::Finished;
@@ -174,6 +185,7 @@ std::uint64_t AutoplayBot::State::ProgressMark() const {
     mark = StuckWatch::Mix(mark, static_cast<std::uint64_t>(c->actionIndex()));
   }
   for (const StepPlayer* p : players) mark = p->Mark(mark);
+  mark = end.Mark(mark);
   std::uint64_t tries = 0;
   for (const auto& [key, n] : s.attempts) tries += static_cast<std::uint64_t>(n);
   mark = StuckWatch::Mix(mark, tries);
@@ -207,7 +219,12 @@ std::string AutoplayBot::State::Describe() const {
       for (size_t i = 0; i < missing.size(); ++i) where += (i ? ", " : ": ") + missing[i];
       return where;
     }
-    case Phase::Ending: return "waiting for the level's ending (the end pose, the camera at the ending view)";
+    case Phase::Ending: {
+      const Character* c = session.character.get();
+      if (end.act() == LevelEndPlayer::Act::Pose && !(c && c->isPosing() && CustomGameManager::isGameEnding))
+        return "waiting for the level's ending (the end pose, the camera at the ending view)";
+      return end.Where();
+    }
     case Phase::Finished: return "after the end";
   }
   return "";
@@ -299,9 +316,65 @@ void AutoplayBot::State::EndStep() {
   phase = last ? Phase::Ending : Phase::WaitInput;
 }
 
-void AutoplayBot::State::WaitForEnding() {
-  const Character* c = session.character.get();
-  if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
+void AutoplayBot::State::BeginLevel(GameManager& game) {
+  AutoplayReport& report = session.report;
+  report = AutoplayReport{};
+  report.level = game.CurrentLevel();
+  if (engine::Scene* scene = engine::Engine::Current().activeScene()) report.scene = scene->name();
+  levelGame = &game;
+  printedSteps = 0;
+  end.Reset();
+  menuFrames = 0;
+  levelOpen = true;
+  ++levelsSeen;
+}
+
+void AutoplayBot::State::PlayEnd() {
+  if (!options.playEnd) {
+    const Character* c = session.character.get();
+    if (c && c->isPosing() && CustomGameManager::isGameEnding) session.Reach();
+    return;
+  }
+  if (!end.paid()) {
+    end.Play();
+    return;
+  }
+  // Paid: the success screen goes on by itself or through its second panel; the next level scene
+  // is the one with a new game manager.
+  GameManager* game = GameManager::Instance();
+  if (!game || game == levelGame.get() || !game->IsLevelSetup) {
+    end.Play();
+    return;
+  }
+  // The menu has stood shown a few frames (it is drawn as the player sees it).
+  const std::string label = ShownLevelLabel();
+  menuFrames = ShownButton(kPlayLabel) && !label.empty() ? menuFrames + 1 : 0;
+  if (menuFrames < kMenuFrames) return;
+  if (options.print) std::printf("autoplay: the next menu shows \"%s\"\n", label.c_str());
+  CloseLevel();
+  if (static_cast<int>(levels.size()) >= options.levels) {
+    session.Reach();
+    return;
+  }
+  BeginLevel(*game);
+  phase = Phase::Menu;
+  lastTap = -1e9;
+  playButtonSeen = false;
+}
+
+void AutoplayBot::State::CloseLevel() {
+  AutoplayReport& report = session.report;
+  GlobalStateManager* states = GlobalStateManager::Instance();
+  if (report.state.empty()) report.state = states ? BaseTemplate::Utils::GameStateName(states->CurrentGameState) : "NONE";
+  if (GameManager* game = GameManager::Instance()) report.currency = game->Currency();
+  report.gameTime = BotSession::Now();
+  PrintPendingSteps();
+  if (options.print) {
+    std::printf("%s\n", report.SummaryLine().c_str());
+    std::fflush(stdout);
+  }
+  levels.push_back(report);
+  levelOpen = false;
 }
 
 void AutoplayBot::State::PrintPendingSteps() {
@@ -319,17 +392,14 @@ void AutoplayBot::State::Finish() {
   if (!session.reached() && report.stuck.empty()) report.stuck = "the run ended before the bot was done";
   session.finger.Up();
   for (StepPlayer* p : players) p->End();
-  GlobalStateManager* states = GlobalStateManager::Instance();
-  report.state = states ? BaseTemplate::Utils::GameStateName(states->CurrentGameState) : "NONE";
-  if (GameManager* game = GameManager::Instance()) report.currency = game->Currency();
-  report.gameTime = BotSession::Now();
-  PrintPendingSteps();
-  if (options.print) {
-    std::printf("%s\n", report.SummaryLine().c_str());
-    std::fflush(stdout);
-  }
+  // The level being played when the run stopped.
+  if (levelOpen || levels.empty()) CloseLevel();
+  AutoplayRunReport run;
+  run.levels = levels;
+  if (GameManager* game = GameManager::Instance()) run.currency = game->Currency();
+  run.gameTime = BotSession::Now();
   if (!options.reportPath.empty()) {
-    reportFailed = !report.WriteFile(options.reportPath);
+    reportFailed = !run.WriteFile(options.reportPath);
     if (!reportFailed && options.print) std::printf("autoplay: wrote the report to %s\n", options.reportPath.c_str());
   }
   finished = true;

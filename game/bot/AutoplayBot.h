@@ -8,11 +8,10 @@
 //
 // It is the conductor: it finds the level, taps through the menu, waits until the game takes
 // input and hands each step to the player of its kind (AdjustStepPlayer, ResizeStepPlayer,
-// SmoothStepPlayer, AccessoryStepPlayer), which share a BotSession with it. It plays as far as the
-// built parts of the game go: through the accessory step to the level's ending (the end pose; the
-// capture comes later), with the level still in GAME. One printed line per step (action, ratings
-// and the accessory step's picks), a summary
-// line per level, and the JSON report of AutoplayReport when a path is given. When the game stops
+// SmoothStepPlayer, AccessoryStepPlayer), which share a BotSession with it; after the last step
+// LevelEndPlayer plays the pose, the shutter, the success screen and its continue, until the next
+// level's menu shows. One printed line per step (action, ratings and the accessory step's picks), a
+// summary line per level, and the JSON report of AutoplayRunReport when a path is given. When the game stops
 // answering (no progress for `stuckSeconds` of game time, or an objective that cannot be placed)
 // the run ends there with kExitStuck; a report file that cannot be written gives kExitReportFailed.
 //
@@ -28,13 +27,14 @@ class AutoplayBot {
   static constexpr int kExitReached = 0;
   static constexpr int kExitReportFailed = 1;  // played, but the report file could not be written
   static constexpr int kExitStuck = 3;
-  static constexpr double kStuckSeconds = 15.0;
+  static constexpr double kStuckSeconds = 60.0;
 
   struct Options {
-    int levels = 1;  // to play; for now each level stops at its ending, so one is played
+    int levels = 1;  // to play, each to the next level's menu
     std::string reportPath;  // empty: no report file
     double stuckSeconds = kStuckSeconds;
     bool print = true;  // the per-step and summary lines on stdout
+    bool playEnd = true;  // false: the run ends at the level's ending (the end pose), in GAME
   };
 
   explicit AutoplayBot(Options options);
@@ -51,6 +51,7 @@ class AutoplayBot {
   // Ends the bot's run (a run cut short before done() counts as stuck): lifts the finger, fills in
   // the final state, prints the summary and writes the report. Once; later calls do nothing.
   void Finish();
+  // The level played last (the one being played while running).
   const AutoplayReport& report() const;
 
  private:

@@ -6,34 +6,59 @@
 
 #include "engine/core/Log.h"
 
-std::string AutoplayReport::ToJson() const {
+namespace {
+
+nlohmann::ordered_json ChoiceJson(const AutoplayChoice& c) {
+  return {{"group", c.group}, {"item", c.item}, {"paid", c.paid}, {"price", c.price}};
+}
+
+nlohmann::ordered_json LevelJson(const AutoplayReport& r) {
   nlohmann::ordered_json steps_json = nlohmann::ordered_json::array();
-  for (const AutoplayStep& s : steps) {
+  for (const AutoplayStep& s : r.steps) {
     nlohmann::ordered_json step;
     step["action"] = s.action;
     step["ratings"] = s.ratings;
     if (s.action == "Accessory") {
       nlohmann::ordered_json choices = nlohmann::ordered_json::array();
-      for (const AutoplayChoice& c : s.choices)
-        choices.push_back({{"group", c.group}, {"item", c.item}, {"paid", c.paid}, {"price", c.price}});
+      for (const AutoplayChoice& c : s.choices) choices.push_back(ChoiceJson(c));
       step["choices"] = std::move(choices);
     }
     steps_json.push_back(std::move(step));
   }
   nlohmann::ordered_json j;
-  j["level"] = level;
-  j["scene"] = scene;
-  j["state"] = state;
+  j["level"] = r.level;
+  j["scene"] = r.scene;
+  j["state"] = r.state;
   j["steps"] = std::move(steps_json);
-  j["currency"] = currency;
-  j["coinsSpent"] = coinsSpent;
-  j["gameTime"] = gameTime;
-  if (!stuck.empty()) j["stuck"] = stuck;
-  // Replaces bad UTF-8 rather than throwing: a scene name is designer text.
+  if (!r.pose.paid.empty()) j["pose"] = ChoiceJson(r.pose);
+  j["reward"] = r.reward;
+  j["likes"] = r.likes;
+  j["currency"] = r.currency;
+  j["coinsSpent"] = r.coinsSpent;
+  j["gameTime"] = r.gameTime;
+  if (!r.stuck.empty()) j["stuck"] = r.stuck;
+  return j;
+}
+
+// Replaces bad UTF-8 rather than throwing: a scene name is designer text.
+std::string Dump(const nlohmann::ordered_json& j) {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-bool AutoplayReport::WriteFile(const std::string& path) const {
+}  // namespace
+
+std::string AutoplayReport::ToJson() const { return Dump(LevelJson(*this)); }
+
+std::string AutoplayRunReport::ToJson() const {
+  nlohmann::ordered_json j;
+  j["levels"] = nlohmann::ordered_json::array();
+  for (const AutoplayReport& level : levels) j["levels"].push_back(LevelJson(level));
+  j["currency"] = currency;
+  j["gameTime"] = gameTime;
+  return Dump(j);
+}
+
+bool AutoplayRunReport::WriteFile(const std::string& path) const {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out << ToJson() << '\n';
   out.flush();
@@ -70,7 +95,7 @@ std::string AutoplayReport::SummaryLine() const {
   std::snprintf(seconds, sizeof seconds, "%.1f", gameTime);
   std::string line = "autoplay: level " + std::to_string(level + 1) + " \"" + scene + "\" ended in " + state +
                      " after " + std::to_string(steps.size()) + (steps.size() == 1 ? " step" : " steps") +
-                     ", currency " + std::to_string(currency) + ", " + seconds + " s";
+                     ", reward " + std::to_string(reward) + ", likes " + std::to_string(likes) + ", currency " + std::to_string(currency) + ", " + seconds + " s";
   if (!stuck.empty()) line += "; stuck: " + stuck;
   return line;
 }

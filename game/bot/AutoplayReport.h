@@ -1,11 +1,13 @@
 #pragma once
 // AutoplayReport: what the autoplay bot did in a level, printed as it goes (one line per step) and
 // written at the end as JSON (docs/command-line.md, "Autoplay report"):
-//   {"level":0,"scene":"Tutorial 1","state":"GAME",
+//   {"level":0,"scene":"Tutorial 1","state":"SUCCESS",
 //    "steps":[{"action":"Adjust","ratings":["Perfect","Almost","Perfect"]},
 //             {"action":"Accessory","ratings":[],"choices":[{"group":"Top","item":"TopStripes","paid":"coins","price":60}]}],
-//    "currency":140,"coinsSpent":60,"gameTime":21.5}
-// plus "stuck" (why the run stopped) when the bot got no further. Only accessory steps list choices.
+//    "pose":{"group":"Pose","item":"Victory","paid":"coins","price":150},
+//    "reward":120,"likes":153,"currency":140,"coinsSpent":60,"gameTime":21.5}
+// plus "stuck" (why the run stopped) when the bot got no further. Only accessory steps list choices;
+// "pose" only once a pose was taken. AutoplayRunReport holds the levels of a run.
 #include <string>
 #include <vector>
 
@@ -32,15 +34,16 @@ struct AutoplayReport {
   std::string scene;       // the level scene's name
   std::string state;       // the game state where the run ended ("GAME" …; "NONE" before a level)
   std::vector<AutoplayStep> steps;
+  AutoplayChoice pose;     // the pose taken at the end (empty `paid` until then)
+  int reward = 0;          // coins paid by the success screen
+  int likes = 0;           // the likes of the level's photo
   int currency = 0;
   int coinsSpent = 0;      // the prices of the picks paid with coins
   double gameTime = 0;     // game seconds since the start of the run
   std::string stuck;       // empty unless the bot got stuck
 
-  // Compact JSON, members in the order above ("stuck" only when set).
+  // Compact JSON, members in the order above ("pose" and "stuck" only when set).
   std::string ToJson() const;
-  // Writes ToJson() and a newline to `path`; false (with an error in the log) when it cannot.
-  bool WriteFile(const std::string& path) const;
 
   // The printed line of one step (`index` 0-based, shown + 1): its ratings, then its picks:
   //   autoplay: Tutorial 1 step 1 Adjust: Perfect, Almost, Perfect
@@ -48,7 +51,18 @@ struct AutoplayReport {
   //   autoplay: Tutorial 1 step 2 Accessory: no ratings
   std::string StepLine(size_t index) const;
   // The closing line of the level:
-  //   autoplay: level 1 "Tutorial 1" ended in GAME after 2 steps, currency 200, 21.5 s
+  //   autoplay: level 1 "Tutorial 1" ended in SUCCESS after 2 steps, reward 120, likes 153, currency 200, 21.5 s
   // followed by "; stuck: …" when stuck.
   std::string SummaryLine() const;
+};
+
+// The report of a whole run: {"levels":[one AutoplayReport per level reached],"currency":…,"gameTime":…}.
+struct AutoplayRunReport {
+  std::vector<AutoplayReport> levels;
+  int currency = 0;
+  double gameTime = 0;
+
+  std::string ToJson() const;
+  // Writes ToJson() and a newline to `path`; false (with an error in the log) when it cannot.
+  bool WriteFile(const std::string& path) const;
 };

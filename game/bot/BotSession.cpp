@@ -3,7 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/AdMediation.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/gameplay/ModificationStatus.h"
 #include "game/gameplay/Player.h"
 #include "game/state/CustomGameManager.h"
@@ -15,6 +20,33 @@ double BotSession::Now() { return engine::Engine::Current().time().time; }
 float BotSession::FrameTime() { return engine::Engine::Current().time().deltaTime; }
 Vector2 BotSession::ScreenSize() {
   return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
+std::optional<Vector2> BotSession::UsableButton(const engine::GameObject* object) {
+  if (!object) return std::nullopt;
+  const engine::Button* button = object->GetComponent<engine::Button>();
+  if (!button || !button->isActiveAndEnabled()) return std::nullopt;
+  const engine::CanvasGroup::State group = engine::CanvasGroup::Evaluate(button->gameObject());
+  if (!group.interactable || !group.blocksRaycasts || group.alpha < 0.99f) return std::nullopt;
+  auto* rect = dynamic_cast<engine::RectTransform*>(button->transform());
+  if (!rect) return std::nullopt;
+  // Nothing lies over it there (a catcher of early taps, another panel).
+  const Vector2 centre = rect->screenRect().center();
+  const std::vector<engine::RaycastResult> hits = engine::EventSystem::RaycastAll(centre);
+  if (hits.empty() || !hits.front().gameObject || !hits.front().gameObject->transform()->IsChildOf(rect)) return std::nullopt;
+  return centre;
+}
+
+bool BotSession::Waiting(int tapFrames, double& adSeenAt) {
+  if (finger.down()) {
+    if (finger.framesDown() >= tapFrames) finger.Up();
+    return true;
+  }
+  if (engine::AdMediation::Showing()) {
+    adSeenAt = Now();
+    return true;
+  }
+  return false;
 }
 
 bool BotSession::Ready() const {

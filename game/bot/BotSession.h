@@ -4,6 +4,7 @@
 // act, since when and for how many frames, the garment, the tries per objective or garment) and
 // the wait for a still camera before each try. The stuck watch reads the act and the tries.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ class BotSession {
   bool stopped() const { return !report.stuck.empty(); }
   bool reached() const { return reached_; }
   bool over() const { return stopped() || reached_; }
+
+  // Between taps: lifts a finger that has rested `tapFrames` on a tap, and notes in `adSeenAt` the
+  // time an ad covers the game (nothing is tapped then). True while either keeps the bot waiting.
+  bool Waiting(int tapFrames, double& adSeenAt);
+  // The screen point of the centre of `object` when it is a shown, usable button (active, fully
+  // faded in, interactable, taking touches, the topmost UI there); none otherwise.
+  static std::optional<engine::Vector2> UsableButton(const engine::GameObject* object);
 
   static double Now();
   static float FrameTime();

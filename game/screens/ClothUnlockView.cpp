@@ -2,9 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "game/economy/ExtraGiftCell.h"
 #include "game/economy/InventoryManager.h"
 
-ATELIER_REFLECT(ClothUnlockView) { b.Method("Hide", &ClothUnlockView::Hide); }
+ATELIER_REFLECT(ClothUnlockView) {
+  b.Field("_cells", &ClothUnlockView::_cells).Method("Hide", &ClothUnlockView::Hide);
+}
 
 bool ClothUnlockView::Setup(const std::vector<engine::Ref<AccessoryScriptable>>& p_clothes) {
   _unlocked.clear();
@@ -14,11 +17,18 @@ bool ClothUnlockView::Setup(const std::vector<engine::Ref<AccessoryScriptable>>&
       continue;
     _unlocked.emplace_back(item);
   }
-  for (const auto& item : _unlocked) {
-    // WAITS FOR ExtraGiftCell: cell k is shown and filled with the item here (Setup, Activate).
-    InventoryManager::UnlockItem(item.get());
+  for (size_t k = 0; k < _unlocked.size(); ++k) {
+    if (k < _cells.size()) {
+      if (ExtraGiftCell* cell = _cells[k].get()) {
+        cell->gameObject()->SetActive(true);
+        cell->Setup(_unlocked[k].get());
+        cell->Activate();
+      }
+    }
+    InventoryManager::UnlockItem(_unlocked[k].get());
   }
-  // WAITS FOR ExtraGiftCell: the cells after the last garment are hidden here.
+  for (size_t k = _unlocked.size(); k < _cells.size(); ++k)
+    if (ExtraGiftCell* cell = _cells[k].get()) cell->Hide();
   _hasAnyItemLocked = !_unlocked.empty();
   isLocked = _hasAnyItemLocked;
   return _hasAnyItemLocked;

@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "game/items/AccessoryScriptable.h"
 
+class ExtraGiftCell;
+
 class ClothUnlockView : public engine::Component {
   ATELIER_OBJECT(ClothUnlockView, engine::Component)
  public:
@@ -23,11 +25,12 @@ class ClothUnlockView : public engine::Component {
   // The close button.
   void Hide();
 
+  std::vector<engine::Ref<ExtraGiftCell>> _cells;  // one cell per garment shown
+
   // The items the last Setup gave.
   const std::vector<engine::Ref<ItemObject>>& unlocked() const { return _unlocked; }
 
  private:
-  // WAITS FOR ExtraGiftCell: _cells, one cell per garment shown.
   std::vector<engine::Ref<ItemObject>> _unlocked;
   bool _hasAnyItemLocked = false;
 };

@@ -12,11 +12,13 @@
 #include "engine/platform/PublisherSdk.h"
 #include "game/framework/ActiveSwitch.h"
 #include "game/persistent/SettingsKeys.h"
+#include "game/economy/ExtraGift.h"
 #include "game/meta/QuillonSDK.h"
 #include "game/remote/ABTests.h"
 #include "game/screens/ClothUnlockView.h"
 #include "game/screens/EndLevel.h"
 #include "game/services/CustomAds.h"
+#include "game/services/GameSounds.h"
 #include "game/state/CustomGameManager.h"
 
 ATELIER_REFLECT(CustomSuccessView) {
@@ -33,6 +35,7 @@ ATELIER_REFLECT(CustomSuccessView) {
       .Field("_bricksPanel", &V::_bricksPanel)
       .Field("_bricksIcon", &V::_bricksIcon)
       .Field("_clothUnlock", &V::_clothUnlock)
+      .Field("_extraGift", &V::_extraGift)
       .Method("AskExtraReward", &V::AskExtraReward)
       .Method("LaunchEnd", &V::LaunchEnd)
       .Method("Reward", &V::Reward);
@@ -79,6 +82,8 @@ void CustomSuccessView::EndLevel() {
   SetRewardLabel(_rewardText.get(), "0");
   StartRoutine(RewardDisplay());
 }
+
+void CustomSuccessView::PlayStarSound() { GameSounds::Play(GameSounds::Sound::Star); }
 
 void CustomSuccessView::Show(bool _IsInstant) {
   CustomizableSuccesView::Show(_IsInstant);
@@ -178,7 +183,12 @@ void CustomSuccessView::OnEnable() {
     _rvShown = false;
     OfferNoThanks();
   });
-  // WAITS FOR ExtraGift: its validated and cancelled notifications show the loading screen and continue here.
+  // The extra gift's outcome, either way, moves on to the next level.
+  for (engine::Event<>* outcome : {&ExtraGift::OnGiftValidated, &ExtraGift::OnGiftCanceled})
+    outcome->Add(this, [this] {
+      ShowLoadingScreen();
+      OnContinueButton();
+    });
 }
 
 void CustomSuccessView::OnDisable() {
@@ -186,7 +196,8 @@ void CustomSuccessView::OnDisable() {
   CustomAds::OnInterstitialShowFailed.Remove(this);
   CustomAds::OnRewardValidated.Remove(this);
   CustomAds::OnRewardCanceled.Remove(this);
-  // WAITS FOR ExtraGift: its notifications are unsubscribed here.
+  ExtraGift::OnGiftValidated.Remove(this);
+  ExtraGift::OnGiftCanceled.Remove(this);
 }
 
 void CustomSuccessView::AskExtraReward() {

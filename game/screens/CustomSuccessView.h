@@ -24,6 +24,7 @@
 #include "game/views/CustomizableSuccesView.h"
 
 class ClothUnlockView;
+class ExtraGift;
 class CustomGameManager;
 class EndLevel;
 
@@ -56,6 +57,8 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   void OnWheelCanceled();
 
   void Show(bool _IsInstant) override;
+  // The game's star effect (GameSounds), which keeps to "sound_on" itself.
+  void PlayStarSound() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -81,7 +84,7 @@ class CustomSuccessView : public BaseTemplate::UI::CustomizableSuccesView {
   engine::Ref<engine::GameObject> _bricksPanel;
   engine::Ref<engine::Image> _bricksIcon;
   engine::Ref<ClothUnlockView> _clothUnlock;
-  // WAITS FOR ExtraGift: _extraGift, the gift panel whose outcome continues the screen.
+  engine::Ref<ExtraGift> _extraGift;  // the gift panel, whose outcome continues the screen
 
  private:
   CustomGameManager* Game();

@@ -116,7 +116,10 @@ void RV_FortuneWheel::ShowRV() {
     engine::Log::Error("RV_FortuneWheel: the level scene has no CustomAds (the Ads object of the level spine)");
     return;
   }
-  ads->ShowRV(RVType::SUCCESS_WHEEL);
+  if (ads->ShowRV(RVType::SUCCESS_WHEEL)) return;
+  // No video to show: the wheel swings on and its video can be asked for again.
+  _rewardExtraClaimed = false;
+  StartSwing();
 }
 
 void RV_FortuneWheel::Validated() {

@@ -35,7 +35,8 @@ class RV_FortuneWheel : public engine::Component {
 
   // The reward of the level, the swing, and the no-thanks button after kNoThanksDelay.
   void Init();
-  // The video button: freezes the arrow and asks for the wheel's video (once).
+  // The video button: freezes the arrow and asks for the wheel's video (once it is shown; with no
+  // video available the arrow swings on).
   void ShowRV();
   // The no-thanks button: the plain reward (once).
   void CancelWheel();

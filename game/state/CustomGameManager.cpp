@@ -105,7 +105,6 @@ void CustomGameManager::DoEndScreenshot() { Invoke("DoEndLevel", 0.1f); }
 void CustomGameManager::DoEndLevel() {
   // The success screen's end of the level: the photo and its post, the reward and its display.
   if (auto* view = engine::FindObjectOfType<CustomSuccessView>()) view->EndLevel();
-  // WAITS FOR CustomSuccessView: its star plays GameSounds::Sound::Star as it lands.
   Invoke("FinishEndLevel", 0.1f);
 }
 

@@ -357,9 +357,13 @@ void CustomizableSuccesView::Haptic() {
 void CustomizableSuccesView::StarSound() {
   if (_remainingStartSoundToPlay <= 0) return;
   --_remainingStartSoundToPlay;
+  PlayStarSound();
+  if (_remainingStartSoundToPlay > 0) Invoke("StarSound", kStarSoundInterval);
+}
+
+void CustomizableSuccesView::PlayStarSound() {
   if (SettingsKeys::kSoundOn.Get() == 1)
     if (engine::AudioSource* sound = _startSound.get()) sound->Play();
-  if (_remainingStartSoundToPlay > 0) Invoke("StarSound", kStarSoundInterval);
 }
 
 }  // namespace BaseTemplate::UI

@@ -74,6 +74,8 @@ class CustomizableSuccesView : public SuccessView {
   // Delayed calls by name: one light haptic of the celebration (at most kMaxHaptics), one star sound.
   void Haptic();
   void StarSound();
+  // One star lands: the view's star sound while "sound_on" is 1.
+  virtual void PlayStarSound();
 
   // The index of the next progressive-unlock object (-1: none, or no unlock block).
   int NextUnlockIndex() const;

@@ -33,7 +33,8 @@ StepRun PlayFirstLevel(const TempDir& d, const std::string& policy, int coins = 
   }
   const std::string report = d.path + "/report.json";
   run.result = RunAtelier({"--headless", "--autoplay", "1", "--ads", policy, "--data", d.path, "--report", report});
-  run.report = nlohmann::json::parse(ReadFile(report), nullptr, false);
+  const nlohmann::json whole = nlohmann::json::parse(ReadFile(report), nullptr, false);
+  if (whole.is_object() && whole["levels"].is_array() && !whole["levels"].empty()) run.report = whole["levels"][0];
   if (run.report.is_object() && !run.report["steps"].empty() && run.report["steps"].back()["action"] == "Accessory")
     run.choices = run.report["steps"].back()["choices"];
   return run;
@@ -50,7 +51,8 @@ std::vector<std::string> Paid(const nlohmann::json& choices, const std::string& 
 
 // A fresh player without ads: every tab of the first level gets its picks (a pattern and a colour
 // for each garment, an item in each accessory group), the coins pay what they can, each coin
-// purchase is stored as owned, and the coins left are the gift minus what was spent.
+// purchase is stored as owned, and the coins left are the gift minus what was spent (with the
+// pose, when the coins still paid for one) plus the level's reward.
 TEST(AccessoryProgram, WithoutAdsTheStepIsPlayedWithCoinsAndFinished) {
   TempDir d;
   const StepRun run = PlayFirstLevel(d, "unavailable");
@@ -75,12 +77,15 @@ TEST(AccessoryProgram, WithoutAdsTheStepIsPlayedWithCoinsAndFinished) {
   // Tutorial 1: the top's and the skirt's patterns and colours, shoes and bags.
   EXPECT_EQ(groups, (std::multiset<std::string>{"Top", "Top", "Skirt", "Skirt", "Shoes", "Bags"})) << run.report.dump();
   EXPECT_FALSE(Paid(run.choices, "coins").empty()) << "the gift buys something: " << run.report.dump();
+  const nlohmann::json& pose = run.report["pose"];
+  if (pose.value("paid", "") == "coins") spent += pose["price"].get<int>();
   EXPECT_EQ(run.report["coinsSpent"], spent);
-  EXPECT_EQ(run.report["currency"], 200 - spent);
-  EXPECT_EQ(StoredInt(run.db, "Currency"), 200 - spent);
+  EXPECT_EQ(run.report["reward"], 120);
+  EXPECT_EQ(run.report["currency"], 200 - spent + 120);
+  EXPECT_EQ(StoredInt(run.db, "Currency"), 200 - spent + 120);
   // The step was validated and the level went on to its ending.
   EXPECT_TRUE(Has(run.result.output, "Tutorial 1 step 2 Accessory: Top ")) << run.result.output;
-  EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps")) << run.result.output;
+  EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps")) << run.result.output;
   const std::string analytics = ReadFile(d.path + "/analytics.jsonl");
   EXPECT_TRUE(Has(analytics, "\"Accessory:BuyingCurrency:")) << analytics;
 }
@@ -101,12 +106,12 @@ TEST(AccessoryProgram, WithoutCoinsOnlyACompletedVideoUnlocks) {
     ASSERT_FALSE(run.choices.empty()) << run.report.dump();
     EXPECT_TRUE(Paid(run.choices, "coins").empty()) << run.report.dump();
     EXPECT_EQ(run.report["coinsSpent"], 0);
-    EXPECT_EQ(StoredInt(run.db, "Currency"), 0);
+    EXPECT_EQ(StoredInt(run.db, "Currency"), run.report["reward"].get<int>()) << "the reward alone";
     const std::vector<std::string> videos = Paid(run.choices, "video");
     EXPECT_EQ(!videos.empty(), c.videos) << run.report.dump();
     for (const std::string& item : videos) EXPECT_EQ(StoredInt(run.db, item + "_unlocked"), 1) << item;
     const std::string analytics = ReadFile(d.path + "/analytics.jsonl");
     EXPECT_EQ(Has(analytics, "\"Accessory:BuyingRV:"), c.videos) << analytics;
-    EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME after 2 steps")) << run.result.output;
+    EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps")) << run.result.output;
   }
 }

@@ -43,9 +43,11 @@ bool LoadLevel(const std::string& scene) {
   return engine::SceneManager::LoadScene("scenes/" + scene + ".scene.json");
 }
 
+// The steps only: the run ends at the level's ending (the program tests play the end screens).
 AutoplayBot::Options Quiet() {
   AutoplayBot::Options o;
   o.print = false;
+  o.playEnd = false;
   return o;
 }
 
@@ -225,13 +227,13 @@ TEST(AutoplayBot, HoldsEveryResizeToItsTargetAndIronsEveryGarmentSmooth) {
 TEST(AutoplayBot, GivesUpWhenNothingMovesOnAndSaysWhatItWaitedFor) {
   TestWorld world;
   AutoplayBot bot(Quiet());
-  PlayFor(world, bot, 30.0f);
+  PlayFor(world, bot, 70.0f);
   ASSERT_TRUE(bot.done());
   EXPECT_TRUE(bot.stuck());
   EXPECT_EQ(bot.exitCode(), AutoplayBot::kExitStuck);
   EXPECT_NEAR(world.engine().time().time, AutoplayBot::kStuckSeconds, 0.1) << "gave up after the limit, not before";
   bot.Finish();
-  EXPECT_EQ(bot.report().stuck, "no progress for 15 s waiting for the level scene to be set up");
+  EXPECT_EQ(bot.report().stuck, "no progress for 60 s waiting for the level scene to be set up");
   EXPECT_EQ(bot.report().state, "NONE");
   EXPECT_EQ(bot.report().level, -1);
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/economy/ExtraGiftCell.h"
 #include "game/economy/InventoryManager.h"
 #include "game/screens/CustomGameView.h"
 #include "tests/game/economy/PreviewFixture.h"
@@ -63,6 +66,33 @@ TEST(ClothUnlock, CoinGarmentsNotOwnedAreGivenAndShown) {
   EXPECT_FALSE(ClothUnlockView::isLocked);
   view->Show();
   EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+// Each garment given fills a cell with its picture, in order; the cells left over hide.
+TEST(ClothUnlock, EachGarmentGivenFillsACellAndTheRestHide) {
+  TestWorld w;
+  ClothUnlockView::isLocked = false;
+  auto* view = w.Object("ClothUnlock")->AddComponent<ClothUnlockView>();
+  std::vector<engine::Image*> pictures;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* cell = w.Object("Cell " + std::to_string(i));
+    cell->transform()->SetParent(view->transform());
+    auto* c = cell->AddComponent<ExtraGiftCell>();
+    c->_sprite = w.Object("Picture " + std::to_string(i))->AddComponent<engine::Image>();
+    pictures.push_back(c->_sprite.get());
+    view->_cells.emplace_back(c);
+  }
+  Cloth first("Blouse", 300), second("Scarf", 90);
+  auto blouse = std::make_unique<engine::Sprite>(), scarf = std::make_unique<engine::Sprite>();
+  first.item->thumbnail = blouse.get();
+  second.item->thumbnail = scarf.get();
+  ASSERT_TRUE(view->Setup({first.accessory.get(), second.accessory.get()}));
+  EXPECT_TRUE(view->_cells[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(view->_cells[1]->gameObject()->activeSelf());
+  EXPECT_FALSE(view->_cells[2]->gameObject()->activeSelf());
+  EXPECT_EQ(pictures[0]->sprite(), blouse.get());
+  EXPECT_EQ(pictures[1]->sprite(), scarf.get());
+  ClothUnlockView::isLocked = false;
 }
 
 // The HUD sets the popup up with a list of garments and shows it.

@@ -13,6 +13,7 @@
 #include "engine/platform/AdMediation.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PublisherSdk.h"
+#include "game/economy/ExtraGift.h"
 #include "game/persistent/SettingsKeys.h"
 #include "game/services/CustomAds.h"
 #include "tests/game/screens/SuccessScreenFixture.h"
@@ -172,6 +173,21 @@ TEST(SuccessScreen, AnInterstitialOnTheWayWaitsForItsCloseBeforeGoingOn) {
   ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 10)) << "the interstitial closed";
   EXPECT_FALSE(s.success()->waitingInterstitial());
   EXPECT_TRUE(s.Active("SuccessScreen/LoadingScreen"));
+}
+
+// The extra gift's outcome, validated or refused, shows the loading screen and goes on.
+TEST(SuccessScreen, TheExtraGiftsOutcomeGoesOn) {
+  for (engine::Event<>* outcome : {&ExtraGift::OnGiftValidated, &ExtraGift::OnGiftCanceled}) {
+    TestWorld w;
+    EndScreens s(w, 1);
+    s.Play();
+    s.Win();
+    s.Run(1.0f);
+    ASSERT_TRUE(s.success()->_extraGift) << "the level UI gives the screen its gift panel";
+    EXPECT_FALSE(s.Active("SuccessScreen/LoadingScreen"));
+    outcome->Invoke();
+    EXPECT_TRUE(s.Active("SuccessScreen/LoadingScreen"));
+  }
 }
 
 TEST(SuccessScreen, AReplayPaysFromTheProgressLevelAndGivesTheProgressBack) {

@@ -128,6 +128,26 @@ TEST(FortuneWheel, TheVideoButtonFreezesTheArrowAndAsksForTheWheelsVideoOnce) {
   EXPECT_EQ(f.w.log().Count("ads: rewarded video \"claim_wheel\" opened"), 1);
 }
 
+// A tap while no video is available shows nothing: the arrow swings on and a later tap, once a
+// video has loaded, gets it.
+TEST(FortuneWheel, AVideoButtonTappedWithoutAVideoLeavesTheWheelSwingingAndClaimable) {
+  WheelScreen f;
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Unavailable);
+  ASSERT_TRUE(f.s.RunUntil([] { return !engine::AdMediation::IsRewardedVideoAvailable(); }, 3));
+  f.wheel->ShowRV();
+  EXPECT_FALSE(f.wheel->claimed());
+  const float before = f.wheel->arrow->localEulerAngles().z;
+  f.s.Run(0.2f);
+  EXPECT_NE(f.wheel->arrow->localEulerAngles().z, before) << "the arrow still swings";
+  engine::AdMediation::SetPolicy(engine::AdsPolicy::Complete);
+  ASSERT_TRUE(f.s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }, 5));
+  f.wheel->ShowRV();
+  EXPECT_TRUE(f.wheel->claimed());
+  f.s.Run(1.0f / 60.0f);
+  ASSERT_TRUE(engine::AdMediation::Showing());
+  EXPECT_EQ(engine::AdMediation::Showing()->placement, "claim_wheel");
+}
+
 TEST(FortuneWheel, NoThanksPaysThePlainRewardAndTheWheelPaysNothingMore) {
   WheelScreen f;
   f.s.Run(3.0f);  // the no-thanks button is up and the skip catcher gone

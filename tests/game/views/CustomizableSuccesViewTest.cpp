@@ -11,6 +11,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/platform/Analytics.h"
+#include "engine/platform/Audio.h"
 #include "engine/ui/Text.h"
 #include "game/persistent/SettingsKeys.h"
 #include "tests/game/screens/SuccessScreenFixture.h"
@@ -156,6 +157,12 @@ TEST(ConfigurableSuccess, TheStarsShowTheScore) {
   EXPECT_TRUE(stars[0]->activeSelf());
   EXPECT_TRUE(stars[1]->activeSelf());
   EXPECT_FALSE(stars[2]->activeSelf());
+  // As they land, the star effect once per star, 0.26 s apart, while "sound_on" is 1.
+  engine::Audio::ClearPlayed();
+  f.s.Run(4.0f);
+  size_t played = 0;
+  for (const engine::AudioPlay& p : engine::Audio::Played()) played += p.clip == "star";
+  EXPECT_EQ(played, 2u);
 }
 
 TEST(ConfigurableSuccess, TheCelebrationPlaysTheConfettiAndNineLightHaptics) {
