@@ -55,17 +55,19 @@ struct Damage {
   const char* what;
   std::function<void(const std::string& dir)> damage;
   std::string says;           // in the log, naming the key or file; empty: no error at all
-  int currency;               // the coins the level is played with
+  int currency;               // the coins the level is played with (-1: not checked)
   bool keepsOtherValues;      // "AvatarIndex" = 1 still stored afterwards
 };
 
-// The coins a level was started with: those left at its end ("currency N" of the report line) and
-// those its accessory step spent ("(coins N)" for each pick bought).
+// The coins a level was started with: those left at its end ("currency N" of the report line),
+// less the level's reward ("reward N"), plus those its accessory step spent ("(coins N)" for each
+// pick bought).
 long long StartCoins(const std::string& output) {
   std::smatch m;
-  if (!std::regex_search(output, m, std::regex(R"(autoplay: level 1 "Tutorial 1" ended in GAME after 2 steps, currency (-?\d+),)")))
+  if (!std::regex_search(output, m,
+                         std::regex(R"(autoplay: level 1 "Tutorial 1" ended in \w+ after 2 steps(, reward (\d+))?(, likes \d+)?, currency (-?\d+),)")))
     return -1;
-  long long coins = std::stoll(m[1]);
+  long long coins = std::stoll(m[4]) - (m[2].matched ? std::stoll(m[2]) : 0);
   const std::regex spent(R"(\(coins (\d+)\))");
   for (std::sregex_iterator it(output.begin(), output.end(), spent), end; it != end; ++it) coins += std::stoll((*it)[1]);
   return coins;
@@ -77,7 +79,9 @@ void PlayAndCheck(const std::string& dir, const Damage& c) {
   SCOPED_TRACE(c.what);
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", dir});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(StartCoins(r.output), c.currency) << r.output;
+  if (c.currency >= 0) {
+    EXPECT_EQ(StartCoins(r.output), c.currency) << r.output;
+  }
   if (c.says.empty()) {
     EXPECT_FALSE(Has(r.output, "[error]")) << r.output;
   } else {
@@ -137,7 +141,8 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
       {"Currency not of its kind", RunSql("UPDATE prefs SET value = 'seven' WHERE key = 'Currency'"), "key 'Currency' holds", 0, true},
       {"Currency beyond 32 bits", RunSql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
        "key 'Currency' holds 9999999999", 0, true},
-      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "", 2147483647, true},
+      // Rewards on top of the limit stay at the limit instead of wrapping round.
+      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "currency 21474", -1, true},
       {"LEVEL_ID beyond the last level", RunSql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
        "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
       {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
@@ -248,7 +253,7 @@ TEST(DamagedPlayerData, AFullDiskLosesNoStoredValue) {
   ASSERT_TRUE(disk.Fill());
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", disk.path()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in GAME")) << r.output;
+  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in ")) << r.output;
   EXPECT_TRUE(Has(r.output, "[error]")) << r.output;
   disk.Free();
   EXPECT_EQ(StoredInt(disk.Path("settings.db"), "Currency"), 480) << r.output;

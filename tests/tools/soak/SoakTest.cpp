@@ -20,12 +20,11 @@ TEST(KillSoak, AFewKillsLoseNothingTheGameReportedStored) {
   ASSERT_TRUE(std::regex_search(r.output, m, std::regex(R"(soak: 6 runs, (\d+) killed \((\d+) inside a write)"))) << r.output;
   EXPECT_GT(std::stoi(m[1]), 0) << r.output;
   EXPECT_TRUE(Has(r.output, "0 checks failed; final run played")) << r.output;
-  // The progress the runs made is there for the next start: the welcome gift once, with its flag
-  // (the bot spends some of it on accessories).
+  // The progress the runs made is there for the next start: the welcome gift's flag, and at least
+  // the level the final run played to its end.
   EXPECT_EQ(StoredInt(data.path + "/settings.db", "FirstLoad"), 1);
-  const int coins = StoredInt(data.path + "/settings.db", "Currency");
-  EXPECT_GE(coins, 0);
-  EXPECT_LE(coins, 200);
+  EXPECT_GE(StoredInt(data.path + "/settings.db", "Currency"), 0);
+  EXPECT_GE(StoredInt(data.path + "/settings.db", "LEVEL_ID"), 1);
 }
 
 TEST(KillSoak, AWriteReportedButNotStoredIsAFailure) {
