@@ -5,6 +5,11 @@
 
 #include "fuzz/FuzzTargets.h"
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  atelier::fuzz::KeepContentFiles();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static const atelier::fuzz::Target* target = [] {
     const atelier::fuzz::Target* t = atelier::fuzz::FindTarget(ATELIER_FUZZ_TARGET);

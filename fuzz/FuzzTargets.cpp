@@ -38,6 +38,13 @@ std::string ContentFolder() {
   return ATELIER_FUZZ_CONTENT_DIR;
 }
 
+namespace {
+bool g_keepContentFiles = false;
+}  // namespace
+
+void KeepContentFiles() { g_keepContentFiles = true; }
+bool ContentFilesKept() { return g_keepContentFiles; }
+
 std::string Text(const std::uint8_t* data, size_t size) {
   return size ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
 }

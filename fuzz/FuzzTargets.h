@@ -28,4 +28,9 @@ const Target* FindTarget(const std::string& name);
 // of the build that compiled this library.
 std::string ContentFolder();
 
+// Lets the targets keep files of the game's own content once read (meshes) for the rest of the
+// process. The fuzz programs turn it on; the tests, which change such files, leave it off.
+void KeepContentFiles();
+bool ContentFilesKept();
+
 }  // namespace atelier::fuzz

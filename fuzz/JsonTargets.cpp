@@ -187,9 +187,22 @@ std::string ReadFeedPost(const std::string& text) {
 
 // The meta progress as the meta reads it against the game's own configuration: whatever the
 // record, what it is repaired to reads back with nothing more to repair.
+// The game's meta configuration, loaded once for the process into an engine kept for it: its rooms'
+// pictures decoded for every input would measure the PNG decoder, not the record's reader. The
+// meta reads nothing but the configuration's data, so each input's own engine stays current.
+const Quillon::Meta::MetaData* MetaConfiguration() {
+  [[maybe_unused]] static engine::Engine* kept = nullptr;  // never destroyed: its assets serve every input
+  static const Quillon::Meta::MetaData* config = [] {
+    engine::Engine::CurrentScope restore(engine::Engine::TryCurrent());
+    kept = new engine::Engine(engine::Engine::Config{});
+    engine::ContentDir::SetCurrent(ContentFolder());
+    return engine::AssetDatabase::Load<Quillon::Meta::MetaData>("data/meta/City.asset.json");
+  }();
+  return config;
+}
+
 std::string ReadMetaProgress(FuzzWorld& world, const std::string& text) {
-  engine::ContentDir::SetCurrent(ContentFolder());
-  const auto* config = engine::AssetDatabase::Load<Quillon::Meta::MetaData>("data/meta/City.asset.json");
+  const auto* config = MetaConfiguration();
   if (!config) return "the meta configuration of the content does not load";
   engine::PlayerPrefs::SetString("MetaPersistenceData", text);
   {

@@ -3,9 +3,13 @@
 // meshes and textures resolve to the real files), then as the content's two lists (the build list
 // build.json and the layer names layers.json), each in a fresh engine.
 #include <filesystem>
+#include <map>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/render/GltfLoader.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/AssetDatabase.h"
 #include "engine/scene/ContentDir.h"
 #include "engine/scene/Instantiate.h"
@@ -32,6 +36,30 @@ const std::string& OverlayContent() {
   }();
   return dir;
 }
+// The game's meshes, read once for the process: the inputs name the same files again and again, and
+// parsing them for each one would measure the glTF loader (a target of its own), not the scene
+// reader. Each load gives a copy, owned by that input's engine as before; a file that does not
+// load is not kept and fails again the next time. Only where ContentFilesKept().
+void ReadMeshesOnce() {
+  if (!ContentFilesKept()) return;
+  static auto* read = new std::map<std::string, std::unique_ptr<engine::Mesh>>();  // by file; kept to the end
+  static const bool registered = [] {
+    auto loader = [](const std::string& file, std::string* error) -> std::unique_ptr<engine::Object> {
+      auto it = read->find(file);
+      if (it == read->end()) {
+        std::unique_ptr<engine::Mesh> mesh = engine::Gltf::LoadMesh(file, error);
+        if (!mesh) return nullptr;
+        it = read->emplace(file, std::move(mesh)).first;
+      }
+      return it->second->Clone();
+    };
+    engine::AssetDatabase::RegisterLoader("glb", loader);
+    engine::AssetDatabase::RegisterLoader("gltf", loader);
+    return true;
+  }();
+  (void)registered;
+}
+
 // The bytes as build.json and layers.json of a content folder of their own.
 std::string ReadContentLists(const std::string& text) {
   static const std::string folder = [] {
@@ -52,6 +80,7 @@ std::string ReadContentLists(const std::string& text) {
 }  // namespace
 
 std::string ReadSceneFiles(const std::uint8_t* data, size_t size) {
+  ReadMeshesOnce();
   const std::string text = Text(data, size);
   const std::string& content = OverlayContent();
   const char* kPrefab = "fuzz/Fuzz.prefab.json";

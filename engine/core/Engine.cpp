@@ -70,6 +70,10 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
+Engine::CurrentScope::CurrentScope(Engine* engine) : before_(g_current) { g_current = engine; }
+
+Engine::CurrentScope::~CurrentScope() { g_current = before_; }
+
 void Engine::Shutdown() {
   if (shuttingDown_) return;
   shuttingDown_ = true;

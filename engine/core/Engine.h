@@ -73,6 +73,19 @@ class Engine {
   static Engine& Current();
   static Engine* TryCurrent();
 
+  // Makes `engine` (or none) current until the scope ends, then the engine current before it: for
+  // an engine kept for a whole process and used by turns, such as a tool's cache of loaded assets.
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine* engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* before_;
+  };
+
   // ---- frames
   void Step();
   void StepWithDelta(float unscaledDelta);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -87,6 +88,21 @@ bool FileReader::ReadString(const Json& v, const std::string& path, std::string*
   return true;
 }
 
+// A number that fits a float: a larger one would be read as infinity.
+bool FileReader::ReadFloat(const Json& v, const std::string& path, float* out) {
+  if (!v.is_number()) {
+    Error(path, "expected a number, got " + Describe(v));
+    return false;
+  }
+  const double d = v.get<double>();
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+    Error(path, "number " + v.dump() + " is out of the range of a float");
+    return false;
+  }
+  *out = static_cast<float>(d);
+  return true;
+}
+
 // n numbers as an array (at least minArray of them) or as an object of named members (any subset).
 bool FileReader::ReadFloats(const Json& v, const std::string& path, const char* const* names, size_t n,
                             size_t minArray, float* out, const char* form) {
@@ -97,14 +113,8 @@ bool FileReader::ReadFloats(const Json& v, const std::string& path, const char* 
       return false;
     }
     bool ok = true;
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) {
-        Error(Index(path, i), "expected a number, got " + Describe(v[i]));
-        ok = false;
-        continue;
-      }
-      out[i] = v[i].get<float>();
-    }
+    for (size_t i = 0; i < v.size(); ++i)
+      if (!ReadFloat(v[i], Index(path, i), &out[i])) ok = false;
     return ok;
   }
   if (v.is_object()) {
@@ -115,11 +125,8 @@ bool FileReader::ReadFloats(const Json& v, const std::string& path, const char* 
       if (k == n) {
         Error(Member(path, it.key()), std::string("unknown field (expected ") + form + ")");
         ok = false;
-      } else if (!it.value().is_number()) {
-        Error(Member(path, it.key()), "expected a number, got " + Describe(it.value()));
+      } else if (!ReadFloat(it.value(), Member(path, it.key()), &out[k])) {
         ok = false;
-      } else {
-        out[k] = it.value().get<float>();
       }
     }
     return ok;
@@ -197,14 +204,13 @@ bool FileReader::ReadValue(const TypeDesc& type, void* value, const Json& v, con
   switch (type.kind) {
     case Kind::Bool: return ReadBool(v, path, static_cast<bool*>(value));
     case Kind::Int: return ReadInt(v, path, static_cast<int*>(value));
-    case Kind::Float:
+    case Kind::Float: return ReadFloat(v, path, static_cast<float*>(value));
     case Kind::Double:
       if (!v.is_number()) {
         Error(path, "expected a number, got " + Describe(v));
         return false;
       }
-      if (type.kind == Kind::Float) *static_cast<float*>(value) = v.get<float>();
-      else *static_cast<double*>(value) = v.get<double>();
+      *static_cast<double*>(value) = v.get<double>();
       return true;
     case Kind::String: return ReadString(v, path, static_cast<std::string*>(value));
     case Kind::Vector2: {

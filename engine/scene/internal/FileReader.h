@@ -84,6 +84,7 @@ class FileReader {
   bool ReadBool(const Json& v, const std::string& path, bool* out);
   bool ReadInt(const Json& v, const std::string& path, int* out);
   bool ReadString(const Json& v, const std::string& path, std::string* out);
+  bool ReadFloat(const Json& v, const std::string& path, float* out);
   bool ReadFloats(const Json& v, const std::string& path, const char* const* names, size_t n, size_t minArray,
                   float* out, const char* form);
   bool ReadColor(const Json& v, const std::string& path, Color* out);

@@ -77,6 +77,23 @@ TEST(ValidateContent, ListsEveryErrorOnceWithFileAndPath) {
   EXPECT_EQ(w.engine().loadedScenes(), std::vector<Scene*>{callerScene});
 }
 
+TEST(ValidateContent, NumbersBeyondAFloatAreErrorsWithTheirPlace) {
+  atelier::test::TestWorld w;
+  ContentFolder content(w);
+  WriteValid(content);
+  content.Write("scenes/Game 1.scene.json", R"json({"objects": [
+    {"name": "Far", "transform": {"position": {"x": 4e38}, "rotation": [0, 1e39, 0], "scale": [-1e300, 1, 1]}},
+    {"prefab": "prefabs/Hat.prefab.json", "overrides": [{"path": ":ScProbe.speed", "value": 3.5e38}]}
+  ]})json");
+  const std::vector<std::string> expected = {
+      "scenes/Game 1.scene.json: $.objects[0].transform.position.x: number 4e+38 is out of the range of a float",
+      "scenes/Game 1.scene.json: $.objects[0].transform.rotation[1]: number 1e+39 is out of the range of a float",
+      "scenes/Game 1.scene.json: $.objects[0].transform.scale[0]: number -1e+300 is out of the range of a float",
+      "scenes/Game 1.scene.json: $.objects[1].overrides[0].value: number 3.5e+38 is out of the range of a float",
+  };
+  EXPECT_EQ(ValidateContent(content.dir()), expected);
+}
+
 TEST(ValidateContent, MissingFolderOrBuildList) {
   atelier::test::TestWorld w;
   EXPECT_EQ(ValidateContent(w.Path("nowhere")), std::vector<std::string>{w.Path("nowhere") + ": $: content folder not found"});
