@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -144,4 +145,24 @@ TEST(Scenes, SiblingOrderAndRoots) {
   a->transform()->SetParent(c->transform());  // its own descendant
   EXPECT_TRUE(w.log().Has(LogLevel::Error, "cannot become a child of its own descendant"));
   EXPECT_EQ(a->transform()->parent(), nullptr);
+}
+
+TEST(CurrentEngine, AScopeMakesAKeptEngineCurrentAndGivesTheEngineBeforeItBack) {
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
+  std::unique_ptr<Engine> kept;
+  {
+    Engine::CurrentScope restore(nullptr);
+    kept = std::make_unique<Engine>();  // current while the scope lasts
+    EXPECT_EQ(Engine::TryCurrent(), kept.get());
+  }
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
+  {
+    atelier::test::TestWorld w;
+    {
+      Engine::CurrentScope use(kept.get());
+      EXPECT_EQ(&Engine::Current(), kept.get());
+    }
+    EXPECT_EQ(&Engine::Current(), &w.engine());
+  }
+  EXPECT_EQ(Engine::TryCurrent(), nullptr);
 }

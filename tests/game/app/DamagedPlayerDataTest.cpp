@@ -147,6 +147,12 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
        "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
       {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
        "\"AvatarIndex\" = 99 names no avatar", 480, false},
+      {"DailyReward after any date", RunSql("INSERT INTO prefs VALUES('DailyReward', 'int', 2147483647)"),
+       "before the stored day 2147483647; nothing is offered or stored", 480, true},
+      {"DailyReward of the wrong kind", RunSql("INSERT INTO prefs VALUES('DailyReward', 'string', 'soon')"),
+       "key 'DailyReward' holds", 480, true},
+      // Only 1 means owned: the bot buys the top again.
+      {"an item's flag other than 1", RunSql("INSERT INTO prefs VALUES('TopStripes_unlocked', 'int', 7)"), "", 480, true},
   });
 }
 

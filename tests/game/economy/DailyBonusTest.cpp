@@ -82,6 +82,8 @@ TEST(DailyBonus, TheDecisionComparesCalendarDays) {
       {20240501, 20240502, Check::NewDay},  {20231231, 20240101, Check::NewDay},
       {20240502, 20240501, Check::ClockBehind},
       {37, 20240501, Check::NewDay},  // a seconds value of an older build: a day long gone
+      {-20240501, 20240501, Check::NewDay},  // a damaged day before any date
+      {2147483647, 20240501, Check::ClockBehind},  // a damaged day after any date: nothing until the clock passes it
   };
   for (const Case& c : cases) EXPECT_EQ(DailyBonus::Decide(c.stored, c.today), c.check) << c.stored << " " << c.today;
 }

@@ -113,6 +113,29 @@ TEST_F(GalleryScene, CellsShowTheProgressStarsAndTheLockedBonusLevel) {
   EXPECT_EQ(headers, (std::vector<std::string>{"FIRST STEPS 1/2", "RUNWAY 0/1"}));
 }
 
+TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksABonusLevel) {
+  // Values the game never writes: a negative or huge score, an unlock flag other than 1.
+  SettingsKeys::kLevelId.Set(2);
+  SettingsKeys::kLevelCompleted.Set(0, 1);
+  SettingsKeys::kLevelCompleted.Set(1, 1);
+  SettingsKeys::kLevelScore.Set(0, -5);
+  SettingsKeys::kLevelScore.Set(1, 2147483647);
+  SettingsKeys::kBonusLevelUnlocked.Set(2, 2);
+  Open();
+  ASSERT_EQ(gallery->cells().size(), 3u);
+  GalleryLevel* low = Cell(0);
+  EXPECT_TRUE(Shown(low->stars));
+  EXPECT_FALSE(Shown(low->star1Full));
+  EXPECT_FALSE(Shown(low->star2Full));
+  EXPECT_FALSE(Shown(low->star3Full));
+  GalleryLevel* high = Cell(1);
+  EXPECT_TRUE(Shown(high->star1Full));
+  EXPECT_TRUE(Shown(high->star2Full));
+  EXPECT_TRUE(Shown(high->star3Full));
+  EXPECT_TRUE(Cell(2)->rv->activeSelf());  // still behind its video
+  EXPECT_FALSE(w.log().Has(engine::LogLevel::Error, "")) << w.log().Dump();
+}
+
 TEST_F(GalleryScene, SwipesMoveOnePageAndStopAtTheEnds) {
   Open();
   ASSERT_EQ(gallery->pageCount(), 2);
