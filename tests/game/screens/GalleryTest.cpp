@@ -115,7 +115,7 @@ TEST_F(GalleryScene, CellsShowTheProgressStarsAndTheLockedBonusLevel) {
 
 TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksABonusLevel) {
   // Values the game never writes: a negative or huge score, an unlock flag other than 1.
-  SettingsKeys::kLevelId.Set(2);
+  SettingsKeys::kLevelId.Set(1);
   SettingsKeys::kLevelCompleted.Set(0, 1);
   SettingsKeys::kLevelCompleted.Set(1, 1);
   SettingsKeys::kLevelScore.Set(0, -5);
