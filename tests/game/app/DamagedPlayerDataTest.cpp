@@ -147,6 +147,12 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
        "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
       {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
        "\"AvatarIndex\" = 99 names no avatar", 480, false},
+  });
+}
+
+// The daily bonus's day and an item's owned flag.
+TEST(DamagedPlayerData, TheDailyBonusDayOrAnItemFlagOutOfRange) {
+  PlayEach({
       {"DailyReward after any date", RunSql("INSERT INTO prefs VALUES('DailyReward', 'int', 2147483647)"),
        "before the stored day 2147483647; nothing is offered or stored", 480, true},
       {"DailyReward of the wrong kind", RunSql("INSERT INTO prefs VALUES('DailyReward', 'string', 'soon')"),
