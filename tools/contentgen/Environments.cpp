@@ -73,9 +73,9 @@ Soup Stand(float x, float z, float height, int slot) {
 
 // A softbox on its stand at (x, z), turned to face the stage centre: a dark box with a lit front.
 Soup Softbox(float x, float z, int dark, int light) {
-  const float y = 1.95f;
-  Soup box = Box({x - 0.45f, y - 0.6f, z - 0.05f}, {x + 0.45f, y + 0.6f, z + 0.3f}, dark);
-  box.Append(Box({x - 0.41f, y - 0.56f, z - 0.07f}, {x + 0.41f, y + 0.56f, z - 0.05f}, light));
+  const float y = 1.75f;
+  Soup box = Box({x - 0.4f, y - 0.5f, z - 0.05f}, {x + 0.4f, y + 0.5f, z + 0.3f}, dark);
+  box.Append(Box({x - 0.36f, y - 0.46f, z - 0.07f}, {x + 0.36f, y + 0.46f, z - 0.05f}, light));
   box.Append(Box({x - 0.12f, y - 0.12f, z + 0.3f}, {x + 0.12f, y + 0.12f, z + 0.5f}, dark));
   Soup s = TurnedY(box, {x, 0, z}, std::atan2(x, z));
   s.Append(Stand(x, z + 0.4f, y - 0.1f, dark));
