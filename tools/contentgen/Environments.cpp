@@ -89,7 +89,7 @@ MeshData Studio() {
   s.Append(Softbox(-1.5f, 2.7f, kDark, kLight));
   s.Append(Softbox(1.5f, 2.7f, kDark, kLight));
   // A round reflector on a stand at the back right, a strip light at the back left.
-  Soup reflector = Lathe(Vec3{0, 0, 0}, {{0, 0}, {0.5f, 0}, {0.5f, 0.02f}, {0, 0.02f}}, kLight, 20);
+  Soup reflector = LatheAt({0, 0, 0}, {{0, 0}, {0.5f, 0}, {0.5f, 0.02f}, {0, 0.02f}}, kLight, 20);
   for (size_t i = 0; i < reflector.size(); ++i) {  // stood up, facing the stage
     reflector.pos[i] = RotateAbout(reflector.pos[i], {0, 0, 0}, {1, 0, 0}, -0.5f * kPi) + Vec3{3.1f, 1.4f, 3.2f};
     reflector.nrm[i] = RotateAbout(reflector.nrm[i], {0, 0, 0}, {1, 0, 0}, -0.5f * kPi);
@@ -110,7 +110,7 @@ MeshData Studio() {
 
 // A seated figure in silhouette at `at` (the seat), facing -x·side (the catwalk).
 Soup Spectator(Vec3 at, float scale, int slot) {
-  Soup s = Lathe(at, {{0, 0}, {0.19f * scale, 0}, {0.17f * scale, 0.42f * scale}, {0.09f * scale, 0.52f * scale}, {0, 0.54f * scale}},
+  Soup s = LatheAt(at, {{0, 0}, {0.19f * scale, 0}, {0.17f * scale, 0.42f * scale}, {0.09f * scale, 0.52f * scale}, {0, 0.54f * scale}},
                  slot, 6);
   s.Append(Ball(at + Vec3{0, 0.66f * scale, 0}, 0.11f * scale, slot, 3, 6));
   return s;
@@ -207,10 +207,10 @@ MeshData Garden() {
     }
   // The fountain beyond the pergola: a basin, its water, a column and a bowl.
   const Vec3 f{0, kFloorY, 8.4f};
-  s.Append(Lathe(f, {{0, 0}, {1.1f, 0}, {1.1f, 0.4f}, {0.98f, 0.4f}, {0.98f, 0.1f}, {0, 0.1f}}, kStone, 24));
+  s.Append(LatheAt(f, {{0, 0}, {1.1f, 0}, {1.1f, 0.4f}, {0.98f, 0.4f}, {0.98f, 0.1f}, {0, 0.1f}}, kStone, 24));
   s.Append(Cylinder(f + Vec3{0, 0.1f, 0}, 0.98f, 0.24f, kWater, 24));
-  s.Append(Lathe(f, {{0, 0}, {0.16f, 0}, {0.12f, 0.9f}, {0.5f, 1.05f}, {0.5f, 1.15f}, {0, 1.1f}}, kStone, 16));
-  s.Append(Lathe(f + Vec3{0, 1.1f, 0}, {{0, 0}, {0.45f, 0}, {0.1f, 0.3f}, {0.04f, 0.5f}, {0, 0.55f}}, kWater, 12));
+  s.Append(LatheAt(f, {{0, 0}, {0.16f, 0}, {0.12f, 0.9f}, {0.5f, 1.05f}, {0.5f, 1.15f}, {0, 1.1f}}, kStone, 16));
+  s.Append(LatheAt(f + Vec3{0, 1.1f, 0}, {{0, 0}, {0.45f, 0}, {0.1f, 0.3f}, {0.04f, 0.5f}, {0, 0.55f}}, kWater, 12));
   // Hedges on both sides and across the back, flower beds in front of the side hedges.
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = side * 2.2f, x1 = side * 2.9f;

@@ -56,11 +56,11 @@ MeshData CoffeeTable() {
 
 MeshData Lamp() {
   return Make("Lamp", {Cylinder({0, 0, 0}, 0.17f, 0.04f, 1), Cylinder({0, 0.04f, 0}, 0.02f, 1.3f, 1),
-                       Lathe({0, 1.22f, 0}, {{0, 0}, {0.28f, 0}, {0.16f, 0.32f}, {0, 0.32f}}, 0)});
+                       LatheAt({0, 1.22f, 0}, {{0, 0}, {0.28f, 0}, {0.16f, 0.32f}, {0, 0.32f}}, 0)});
 }
 
 MeshData Plant() {
-  return Make("Plant", {Lathe({0, 0, 0}, {{0, 0}, {0.14f, 0}, {0.19f, 0.36f}, {0, 0.36f}}, 1), Ball({0, 0.72f, 0}, 0.36f, 0),
+  return Make("Plant", {LatheAt({0, 0, 0}, {{0, 0}, {0.14f, 0}, {0.19f, 0.36f}, {0, 0.36f}}, 1), Ball({0, 0.72f, 0}, 0.36f, 0),
                         Ball({0.2f, 0.95f, 0.05f}, 0.22f, 0), Ball({-0.18f, 0.9f, -0.06f}, 0.2f, 0)});
 }
 
@@ -113,7 +113,7 @@ MeshData Stool() {
 }
 
 MeshData Vase() {
-  return Make("Vase", {Lathe({0, 0, 0}, {{0, 0}, {0.1f, 0}, {0.16f, 0.2f}, {0.07f, 0.42f}, {0.09f, 0.48f}, {0, 0.48f}}, 0),
+  return Make("Vase", {LatheAt({0, 0, 0}, {{0, 0}, {0.1f, 0}, {0.16f, 0.2f}, {0.07f, 0.42f}, {0.09f, 0.48f}, {0, 0.48f}}, 0),
                        Ball({0, 0.62f, 0}, 0.1f, 1), Ball({0.12f, 0.58f, 0}, 0.08f, 1), Ball({-0.1f, 0.6f, 0.03f}, 0.08f, 1)});
 }
 

@@ -24,7 +24,7 @@ Soup Box(Vec3 lo, Vec3 hi, int slot) {
   return s;
 }
 
-Soup Lathe(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments) {
+Soup LatheAt(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments) {
   Soup s;
   const int rows = static_cast<int>(profile.size());
   for (int j = 0; j < rows; ++j)
@@ -44,7 +44,7 @@ Soup Lathe(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments) {
 }
 
 Soup Cylinder(Vec3 base, float radius, float height, int slot, int segments) {
-  return Lathe(base, {{0, 0}, {radius, 0}, {radius, height}, {0, height}}, slot, segments);
+  return LatheAt(base, {{0, 0}, {radius, 0}, {radius, height}, {0, height}}, slot, segments);
 }
 
 Soup Ball(Vec3 centre, float radius, int slot, int rows, int segments) {
@@ -54,7 +54,7 @@ Soup Ball(Vec3 centre, float radius, int slot, int rows, int segments) {
     // Exactly 0 at the poles, so no sliver triangles close the ends.
     profile.push_back({k == 0 || k == rows ? 0.0f : radius * std::sin(a), -radius * std::cos(a)});
   }
-  return Lathe(centre, profile, slot, segments);
+  return LatheAt(centre, profile, slot, segments);
 }
 
 Soup Strut(Vec3 a, Vec3 b, float radius, int slot, int segments) {

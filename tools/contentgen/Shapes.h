@@ -11,7 +11,7 @@ namespace contentgen {
 Soup Box(Vec3 lo, Vec3 hi, int slot);
 // A surface of revolution about the vertical axis through `at`, from (radius, height) points,
 // closed at the ends when the profile starts or ends at radius 0.
-Soup Lathe(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments = 24);
+Soup LatheAt(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments = 24);
 Soup Cylinder(Vec3 base, float radius, float height, int slot, int segments = 20);
 // A sphere of `rows` bands (poles exactly on the axis, no sliver triangles).
 Soup Ball(Vec3 centre, float radius, int slot, int rows = 10, int segments = 24);
