@@ -3,6 +3,7 @@
 // world's generated set with one material per slot.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +32,8 @@ struct WorldCase {
   int inWorld;
   const char* next;
 };
+
+void PrintTo(const WorldCase& c, std::ostream* os) { *os << "level " << c.level << " in " << c.world; }
 
 const WorldCase kWorldCases[] = {
     {0, "Studio", 0, "Runway"},  {4, "Studio", 4, "Runway"},  {5, "Runway", 0, "Garden"},  {9, "Runway", 4, "Garden"},
