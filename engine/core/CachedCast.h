@@ -34,7 +34,7 @@ class CastAnswers {
   }
 
  private:
-  static constexpr std::size_t kSize = 128;
+  static constexpr std::size_t kSize = 512;  // room for every class the engine and game have, mostly empty
   static std::size_t Slot(const std::type_info* type) {
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) >> 4) % kSize);
   }
