@@ -129,7 +129,7 @@ TEST(LevelEndProgram, TwoLevelsInARowPostTwoPhotos) {
   EXPECT_EQ(run.report["levels"][1]["likes"], likes);
   EXPECT_EQ(StoredInt(run.db, "LEVEL_ID"), 2);
   EXPECT_EQ(JpegFiles(d.path + "/photos"), 2);
-  EXPECT_TRUE(Has(run.result.output, "autoplay: level 2 \"Tutorial 2\" ended in SUCCESS after 3 steps")) << run.result.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(run.result.output, 2, "Tutorial 2", 3)) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "autoplay: the next menu shows \"LEVEL : 3\"")) << run.result.output;
 }
 
