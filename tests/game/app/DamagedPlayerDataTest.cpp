@@ -142,7 +142,7 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
       {"Currency beyond 32 bits", RunSql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
        "key 'Currency' holds 9999999999", 0, true},
       // Rewards on top of the limit stay at the limit instead of wrapping round.
-      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "currency 21474", -1, true},
+      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "coins 21474", -1, true},
       {"LEVEL_ID beyond the last level", RunSql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
        "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
       {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),

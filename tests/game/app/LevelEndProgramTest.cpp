@@ -77,7 +77,9 @@ TEST(LevelEndProgram, WithoutAdsTheFirstLevelIsPostedPaidAndTheNextMenuShows) {
   EXPECT_EQ(JpegFiles(d.path + "/photos"), 1);
   EXPECT_TRUE(Has(run.result.output, "Feed: wrote the photo of level 1 to " + d.path + "/photos/")) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "autoplay: the next menu shows \"LEVEL : 2\"")) << run.result.output;
-  EXPECT_TRUE(Has(run.result.output, ", reward 120, likes " + std::to_string(likes) + ", currency ")) << run.result.output;
+  EXPECT_TRUE(Has(AutoplayLevelLine(run.result.output, 1),
+                  "; reward 120, coins " + std::to_string(StoredInt(run.db, "Currency")) + ", likes " + std::to_string(likes) + ", "))
+      << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "atelier: wrote the last frame to ")) << run.result.output;
 }
 

@@ -66,6 +66,6 @@ TEST(AutoplayProgram, AReportThatCannotBeWrittenFailsTheRun) {
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--report", report, "--data", d.path});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "[error] autoplay: cannot write the report to '" + report + "'")) << r.output;
-  EXPECT_TRUE(Has(r.output, "ended in SUCCESS")) << r.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(r.output, 1, "Tutorial 1", 2)) << r.output;
 }
 
