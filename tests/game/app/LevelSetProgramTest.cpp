@@ -15,15 +15,18 @@ using namespace atelier::test;
 
 namespace {
 
-// The scene names of the pipeline's tutorial and looping lists, in play order.
-std::vector<std::string> PlayedOnceScenes() {
+// The scene names of the pipeline's tutorial list, or of its tutorial and looping lists, in play
+// order.
+std::vector<std::string> PipelineScenes(bool withLooping) {
   const nlohmann::json pipeline =
       nlohmann::json::parse(ReadFile(GameContentDir() + "/data/leveling/LevelPipeline.asset.json"), nullptr, false);
   std::vector<std::string> names;
   if (!pipeline.is_object()) return names;
-  for (const char* list : {"TutorialScenes", "LoopingScenes"})
+  for (const char* list : {"TutorialScenes", "LoopingScenes"}) {
+    if (!withLooping && std::string(list) == "LoopingScenes") break;
     for (const nlohmann::json& scene : pipeline.value(list, nlohmann::json::array()))
       names.push_back(std::filesystem::path(scene.value("scenePath", "")).stem().stem().string());
+  }
   return names;
 }
 
@@ -86,7 +89,7 @@ int ExpectedCurrency(const SetRun& run, size_t levels, int factor) {
 }  // namespace
 
 TEST(LevelSetProgram, EveryTutorialAndLoopingLevelIsPlayedOnceToItsEnd) {
-  const std::vector<std::string> scenes = PlayedOnceScenes();
+  const std::vector<std::string> scenes = PipelineScenes(true);
   ASSERT_GE(scenes.size(), 3u) << "the pipeline lists its tutorials and looping scenes";
   const size_t n = scenes.size();
   TempDir d;
@@ -102,12 +105,13 @@ TEST(LevelSetProgram, EveryTutorialAndLoopingLevelIsPlayedOnceToItsEnd) {
   EXPECT_EQ(WholeJpegFiles(d.path + "/photos"), static_cast<int>(n));
 }
 
-// With every video completed the success screen's ×3 pays: the first levels' rewards tripled (a
-// few levels keep the suite's time; the plain run above covers the whole set).
+// With every video completed the success screen's ×3 pays: the rewards of the tutorials and the
+// first looping level tripled (those levels keep the suite's time; the plain run above covers the
+// whole set).
 TEST(LevelSetProgram, WithVideosCompletedEveryRewardIsTripled) {
-  const std::vector<std::string> scenes = PlayedOnceScenes();
-  ASSERT_GE(scenes.size(), 3u);
-  const size_t n = 3;
+  const std::vector<std::string> scenes = PipelineScenes(true);
+  const size_t n = std::min(PipelineScenes(false).size() + 1, scenes.size());
+  ASSERT_GE(n, 2u);
   TempDir d;
   const SetRun run = Autoplay(d, n, "complete");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;

@@ -2,8 +2,9 @@
 // the game's content: each of its steps can be completed. The steps end with the accessories and
 // use each tool at most once; every adjust spot, once its garment has framed the camera, lies on
 // screen in front of the camera, not inside the body, with its target a pull away that a finger can
-// hit at the tightest tuning; every smoothing overlay faces its marker's camera inside the iron's
-// band; every resize marker sizes a garment with the Size shape; every item tab has cells.
+// hit at the tightest tuning; every smoothing overlay faces its marker's camera and the iron's band
+// clears it to the lowest target; every resize marker sizes a garment with the Size shape; every
+// item tab has cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "game/state/CustomGameManager.h"
 #include "game/state/GlobalStateManager.h"
 #include "tests/game/support/ContentTuning.h"
+#include "tests/game/support/IronBand.h"
 #include "tests/support/ParamNames.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
@@ -222,7 +224,7 @@ TEST_P(CompletableLevel, EveryAdjustSpotIsOnScreenOutsideTheBodyWithItsTargetWit
   }
 }
 
-TEST_P(CompletableLevel, EverySmoothingOverlayFacesItsCameraInsideTheIronsBand) {
+TEST_P(CompletableLevel, EverySmoothingOverlayFacesItsCameraAndTheIronsBandClearsIt) {
   const std::vector<CharacterClothSmooth*> markers = UnderCharacter<CharacterClothSmooth>();
   if (markers.empty()) GTEST_SKIP() << "no Smooth step";
   for (CharacterClothSmooth* marker : markers) {
@@ -236,14 +238,11 @@ TEST_P(CompletableLevel, EverySmoothingOverlayFacesItsCameraInsideTheIronsBand) 
     int facing = 0;
     for (size_t i = 0; i < m.vertices.size(); ++i) facing += Vector3::Dot(m.normals[i], camera - m.vertices[i]) > 0;
     EXPECT_GE(facing, static_cast<int>(m.vertices.size() * 9 / 10)) << "the overlay's normals point at the camera";
-    // The iron moves within |x| <= a and camera y - 1.9 a .. camera y + 2.1 a, a = |camera z| / 13;
-    // its brush reaches a little beyond.
-    const float a = std::fabs(camera.z) / 13.0f, brush = 0.12f;
-    for (const Vector3& v : m.vertices) {
-      EXPECT_LE(std::fabs(v.x), a + brush);
-      EXPECT_GE(v.y, camera.y - 1.9f * a - brush);
-      EXPECT_LE(v.y, camera.y + 2.1f * a + brush);
-    }
+    // Swept over the whole band the iron reaches, the overlay is left with no more crumples than
+    // the lowest target any level gives it.
+    ASSERT_NE(character->_iron.get(), nullptr);
+    const float target = std::min(static_cast<float>(marker->_targetValue), TightestStep(tuning->SmoothMaxTargetValue, 100.0f));
+    EXPECT_LE(IronTheWholeBand(character->_iron.get(), marker), target) << "crumples out of the iron's reach";
   }
 }
 

@@ -37,8 +37,8 @@ TEST(LevelTuning, TheGamesWindowsKeepTheBuiltInValuesUpToLevelThreeThenTighten) 
   const Row rows[] = {
       {0, 0.02f, 0.1f, 60, 0.1f, 100},     {2, 0.02f, 0.1f, 60, 0.1f, 100},
       {3, 0.018f, 0.09f, 55, 0.09f, 14},   {5, 0.018f, 0.09f, 55, 0.09f, 14},
-      {6, 0.016f, 0.08f, 50, 0.08f, 12},   {9, 0.014f, 0.07f, 45, 0.07f, 10},
-      {40, 0.014f, 0.07f, 45, 0.07f, 10},
+      {6, 0.017f, 0.085f, 50, 0.08f, 12},  {9, 0.016f, 0.08f, 45, 0.07f, 10},
+      {40, 0.016f, 0.08f, 45, 0.07f, 10},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.level);
@@ -72,8 +72,8 @@ TEST(LevelTuning, WithoutTheGamesManagerOrStepsTheBuiltInWindowsHold) {
   EXPECT_FALSE(w.log().Has(engine::LogLevel::Error, "")) << w.log().Dump();
 }
 
-// A release 1.5 cm short of the target: the ring snaps there on level 1 (perfect, done); on
-// level 10 the snap is 1.4 cm, so the same release is only good.
+// A release 1.8 cm short of the target: the ring snaps there on level 1 (perfect, done); on
+// level 10 the snap is 1.6 cm, so the same release is only good.
 TEST(LevelTuning, AReleasePerfectOnTheFirstLevelIsOnlyGoodOnTheTenth) {
   struct Case {
     int level;
@@ -91,7 +91,7 @@ TEST(LevelTuning, AReleasePerfectOnTheFirstLevelIsOnlyGoodOnTheTenth) {
     s.Start();
     atelier::test::AdjustRecorder rec(s.cloth);
     ASSERT_TRUE(s.cloth->StartModification(s.a, atelier::test::ClothAdjustScene::OnLineA(0), false));
-    s.cloth->DoModification(atelier::test::ClothAdjustScene::OnLineA(atelier::test::ClothAdjustScene::FingerForTravel(0.985f)));
+    s.cloth->DoModification(atelier::test::ClothAdjustScene::OnLineA(atelier::test::ClothAdjustScene::FingerForTravel(0.982f)));
     EXPECT_EQ(s.a->isPerfect(), c.perfect);
     s.cloth->EndModification();
     if (c.perfect) {
