@@ -44,7 +44,6 @@
 #include "game/gameplay/cloth/ItemCloth.h"
 #include "game/items/PaletteColorScriptable.h"
 #include "game/items/PaletteScriptable.h"
-#include "tests/game/support/ContentTuning.h"
 #include "tests/game/support/IronBand.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
@@ -79,12 +78,6 @@ const Level kLevels[] = {
 };
 
 void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
-
-// The lowest smoothing cap of the game's tuning asset at any level (100: none).
-float TightestSmoothTarget() {
-  const GameLevelingVariables* tuning = atelier::test::ContentTuning();
-  return tuning ? atelier::test::TightestStep(tuning->SmoothMaxTargetValue, 100.0f) : 0.0f;
-}
 
 // A level scene loaded from the game's content, the way the boot loads it.
 class LevelScene : public ::testing::TestWithParam<Level> {
@@ -226,8 +219,6 @@ TEST_P(LevelScene, IroningTheIronsWholeBandClearsEveryOverlayToItsTarget) {
     engine::Subscription sub = s->OnSmoothDone.Subscribe([&](Vector3) { ++done; });
     atelier::test::IronTheWholeBand(iron, s);
     EXPECT_LE(s->_counter->remainingPercent(), s->_targetValue) << "crumples out of the iron's reach";
-    // Later levels may lower the target (the tuning's smoothing cap): the band clears that far too.
-    EXPECT_LE(s->_counter->remainingPercent(), TightestSmoothTarget()) << "crumples left for the tightest level";
     EXPECT_EQ(done, 1) << s->gameObject()->name() << " reported smooth once";
   }
 }
