@@ -36,7 +36,7 @@ struct SetRun {
   std::string db;
 };
 
-SetRun Autoplay(const TempDir& d, size_t levels, const std::string& ads) {
+SetRun PlayTheSet(const TempDir& d, size_t levels, const std::string& ads) {
   SetRun run;
   run.db = d.path + "/settings.db";
   const std::string report = d.path + "/report.json";
@@ -93,7 +93,7 @@ TEST(LevelSetProgram, EveryTutorialAndLoopingLevelIsPlayedOnceToItsEnd) {
   ASSERT_GE(scenes.size(), 3u) << "the pipeline lists its tutorials and looping scenes";
   const size_t n = scenes.size();
   TempDir d;
-  const SetRun run = Autoplay(d, n, "unavailable");
+  const SetRun run = PlayTheSet(d, n, "unavailable");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   ExpectLevelsPaid(run, scenes, n, 1);
   EXPECT_EQ(StoredInt(run.db, "LEVEL_ID"), static_cast<int>(n));
@@ -113,7 +113,7 @@ TEST(LevelSetProgram, WithVideosCompletedEveryRewardIsTripled) {
   const size_t n = std::min(PipelineScenes(false).size() + 1, scenes.size());
   ASSERT_GE(n, 2u);
   TempDir d;
-  const SetRun run = Autoplay(d, n, "complete");
+  const SetRun run = PlayTheSet(d, n, "complete");
   ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
   ExpectLevelsPaid(run, scenes, n, 3);
   EXPECT_EQ(StoredInt(run.db, "LEVEL_ID"), static_cast<int>(n));
