@@ -48,6 +48,7 @@ TEST(BonusOffer, TheBonusSceneDueAtALevel) {
 TEST(BonusOffer, WithoutBonusScenesTheSuccessScreenKeepsItsOwnSecondPanel) {
   TestWorld w;
   EndScreens s(w);
+  s.WithoutBonusScenes();
   s.Run(0.2f);
   EXPECT_EQ(s.success()->alternativeSecondWinScreen(), nullptr);
   auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
