@@ -747,7 +747,7 @@ const std::vector<LevelGarment>& LevelGarments() {
       {"game-6", "trousers", F::kTrousers, {0.15f, 0.15f, 0.2f, 1}, 0.18f, 0, 0, 2.05f, {0, 1, 2}},
       {"game-7", "dress", F::kDress, {0.3f, 0.45f, 0.8f, 1}, 0.52f, 0.26f, 0, 2.1f, {0, 1, 2, 3}},
       {"game-8", "top", F::kShirt, {0.98f, 0.97f, 0.93f, 1}, 0.86f, 0, 0.18f, 2.1f, {0, 1, 2, 3}},
-      {"game-8", "skirt", F::kSkirt, {0.7f, 0.2f, 0.3f, 1}, 0.58f, 0.4f, 0, 2.1f, {0, 1, 2}},
+      {"game-8", "skirt", F::kSkirt, {0.7f, 0.2f, 0.3f, 1}, 0.58f, 0.3f, 0, 2.1f, {0, 1, 2}},
       {"game-9", "dress", F::kDress, {0.9f, 0.75f, 0.35f, 1}, 0.48f, 0.36f, 0, 2.15f, {0, 1, 2, 3}},
       {"game-10", "top", F::kShirt, {0.88f, 0.95f, 0.88f, 1}, 0.89f, 0, 0.16f, 2.2f, {0, 1, 2, 3}},
       {"game-10", "trousers", F::kTrousers, {0.45f, 0.35f, 0.25f, 1}, 0.18f, 0, 0, 2.05f, {0, 1, 2, 3}},
@@ -757,7 +757,7 @@ const std::vector<LevelGarment>& LevelGarments() {
       {"bonus-3", "top", F::kShirt, {0.9f, 0.9f, 0.95f, 1}, 0.88f, 0, 0.17f, 2.1f, {}},
       {"bonus-3", "trousers", F::kTrousers, {0.6f, 0.25f, 0.3f, 1}, 0.2f, 0, 0, 2.1f, {0, 2, 3}},
       {"bonus-4", "top", F::kShirt, {0.85f, 0.9f, 1.0f, 1}, 0.87f, 0, 0.18f, 2.2f, {0, 1, 2, 3}},
-      {"bonus-4", "skirt", F::kSkirt, {0.35f, 0.3f, 0.6f, 1}, 0.56f, 0.36f, 0, 2.2f, {0, 1, 2, 3}},
+      {"bonus-4", "skirt", F::kSkirt, {0.35f, 0.3f, 0.6f, 1}, 0.56f, 0.3f, 0, 2.2f, {0, 1, 2, 3}},
   };
   return kTable;
 }
