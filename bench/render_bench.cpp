@@ -14,7 +14,8 @@
 // overlay: the overlay through its mask, the outline pass, the iron, its steam). Counters are per
 // frame, averaged over the timed frames (draw calls with the busiest frame's too), with the draw
 // calls split into mesh items, outline hulls, particle batches, sprite and world text batches, UI.
-// ATELIER_BENCH_LEVEL_PICTURES=DIR keeps each drawn moment's busiest frame as DIR/<moment>.png.
+// ATELIER_BENCH_LEVEL_PICTURES=DIR keeps each drawn moment's busiest frame as DIR/<moment>.png;
+// ATELIER_BENCH_LEVEL_ID=N plays it as level N (5: the Runway, 10: the Garden; the Studio unset).
 //
 // Target: at most 80 draw calls per level frame.
 //
@@ -289,7 +290,12 @@ constexpr float kIronStrokePixels = 90.0f;
 // along a path (one position per frame, repeated), or nothing (the menu).
 struct LevelMoment {
   // Text measured as the headless front-end does, drawn or not.
-  bench::LevelScene level{"render_bench", [] { UISystem::InstallFontMeasurer(); }};
+  // ATELIER_BENCH_LEVEL_ID=N plays the scene as level N (its world's environment around the stage).
+  bench::LevelScene level{"render_bench", [] {
+                            UISystem::InstallFontMeasurer();
+                            if (const char* id = std::getenv("ATELIER_BENCH_LEVEL_ID"); id && *id)
+                              PlayerPrefs::SetInt("LEVEL_ID", std::atoi(id));
+                          }};
   AutoplayBot bot{[] {
     AutoplayBot::Options quiet;
     quiet.print = false;

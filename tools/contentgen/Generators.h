@@ -23,6 +23,7 @@ Files MakeAccessories();  // bag, shoes, hat, earrings, beret, necklace
 Files MakeProps();        // stage, curtain
 Files MakeTools();        // hand_left, hand_right, pin, iron
 Files MakeRooms();        // the meta rooms: room_shell and the furniture (room_<name>)
+Files MakeEnvironments(); // the worlds' sets around the stage: env_studio, env_runway, env_garden
 
 // Writes the world and interface sprites (PNG) into `dir`; the number written, or -1 with `error` set.
 int WriteSprites(const std::string& dir, std::string* error);

@@ -10,68 +10,13 @@
 
 #include "tools/contentgen/Generators.h"
 #include "tools/contentgen/IconRaster.h"
+#include "tools/contentgen/Shapes.h"
 
 namespace contentgen {
 
 namespace {
 
 // ---------------------------------------------------------------- [shapes]
-
-// An axis-aligned box with hard edges (four vertices per face).
-Soup Box(Vec3 lo, Vec3 hi, int slot) {
-  Soup s;
-  const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                     {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
-  struct Face {
-    int v[4];
-    Vec3 n;
-  };
-  const Face faces[6] = {{{0, 3, 2, 1}, {0, 0, -1}}, {{5, 6, 7, 4}, {0, 0, 1}}, {{4, 7, 3, 0}, {-1, 0, 0}},
-                         {{1, 2, 6, 5}, {1, 0, 0}},  {{3, 7, 6, 2}, {0, 1, 0}}, {{4, 0, 1, 5}, {0, -1, 0}}};
-  for (const Face& f : faces) {
-    uint32_t base = static_cast<uint32_t>(s.size());
-    const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (int k = 0; k < 4; ++k) s.AddVertex(c[f.v[k]], f.n, uv[k]);
-    s.AddTriangle(base, base + 1, base + 2, slot);
-    s.AddTriangle(base, base + 2, base + 3, slot);
-  }
-  return s;
-}
-
-// A surface of revolution about the vertical axis through `at`, from (radius, height) points,
-// closed at the ends when the profile starts or ends at radius 0.
-Soup Lathe(Vec3 at, const std::vector<Vec2>& profile, int slot, int segments = 24) {
-  Soup s;
-  const int rows = static_cast<int>(profile.size());
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i <= segments; ++i) {
-      const float a = 2 * kPi * static_cast<float>(i % segments) / segments;
-      s.AddVertex({at.x + profile[j].x * std::sin(a), at.y + profile[j].y, at.z - profile[j].x * std::cos(a)}, {0, 1, 0},
-                  {static_cast<float>(i) / segments, static_cast<float>(j) / (rows - 1)});
-    }
-  for (int j = 0; j + 1 < rows; ++j)
-    for (int i = 0; i < segments; ++i) {
-      uint32_t a = j * (segments + 1) + i, b = a + 1, c = a + segments + 1, d = c + 1;
-      if (profile[j].x != 0) s.AddTriangle(a, c, b, slot);
-      if (profile[j + 1].x != 0) s.AddTriangle(b, c, d, slot);
-    }
-  ComputeNormals(s);
-  return s;
-}
-
-Soup Cylinder(Vec3 base, float radius, float height, int slot) {
-  return Lathe(base, {{0, 0}, {radius, 0}, {radius, height}, {0, height}}, slot, 20);
-}
-
-Soup Ball(Vec3 centre, float radius, int slot) {
-  std::vector<Vec2> profile;
-  for (int k = 0; k <= 10; ++k) {
-    const float a = kPi * static_cast<float>(k) / 10;
-    // Exactly 0 at the poles, so no sliver triangles close the ends.
-    profile.push_back({k == 0 || k == 10 ? 0.0f : radius * std::sin(a), -radius * std::cos(a)});
-  }
-  return Lathe(centre, profile, slot);
-}
 
 MeshData Make(const std::string& name, std::initializer_list<Soup> parts) {
   Soup s;
@@ -111,11 +56,11 @@ MeshData CoffeeTable() {
 
 MeshData Lamp() {
   return Make("Lamp", {Cylinder({0, 0, 0}, 0.17f, 0.04f, 1), Cylinder({0, 0.04f, 0}, 0.02f, 1.3f, 1),
-                       Lathe({0, 1.22f, 0}, {{0, 0}, {0.28f, 0}, {0.16f, 0.32f}, {0, 0.32f}}, 0)});
+                       LatheAt({0, 1.22f, 0}, {{0, 0}, {0.28f, 0}, {0.16f, 0.32f}, {0, 0.32f}}, 0)});
 }
 
 MeshData Plant() {
-  return Make("Plant", {Lathe({0, 0, 0}, {{0, 0}, {0.14f, 0}, {0.19f, 0.36f}, {0, 0.36f}}, 1), Ball({0, 0.72f, 0}, 0.36f, 0),
+  return Make("Plant", {LatheAt({0, 0, 0}, {{0, 0}, {0.14f, 0}, {0.19f, 0.36f}, {0, 0.36f}}, 1), Ball({0, 0.72f, 0}, 0.36f, 0),
                         Ball({0.2f, 0.95f, 0.05f}, 0.22f, 0), Ball({-0.18f, 0.9f, -0.06f}, 0.2f, 0)});
 }
 
@@ -168,7 +113,7 @@ MeshData Stool() {
 }
 
 MeshData Vase() {
-  return Make("Vase", {Lathe({0, 0, 0}, {{0, 0}, {0.1f, 0}, {0.16f, 0.2f}, {0.07f, 0.42f}, {0.09f, 0.48f}, {0, 0.48f}}, 0),
+  return Make("Vase", {LatheAt({0, 0, 0}, {{0, 0}, {0.1f, 0}, {0.16f, 0.2f}, {0.07f, 0.42f}, {0.09f, 0.48f}, {0, 0.48f}}, 0),
                        Ball({0, 0.62f, 0}, 0.1f, 1), Ball({0.12f, 0.58f, 0}, 0.08f, 1), Ball({-0.1f, 0.6f, 0.03f}, 0.08f, 1)});
 }
 

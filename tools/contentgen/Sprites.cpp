@@ -26,8 +26,8 @@
 //   gear.png, grid.png the menu's settings (a gear) and levels (a grid of squares) pictograms
 //   feed.png           the menu's photo-feed pictogram: a camera with its lens
 //   confetti.png       a small rounded strip, the celebration's particles
-//   world_studio.png, world_runway.png  the worlds' icons: a badge in its own colour with a dress or
-//                      a star in white (own colours)
+//   world_studio.png, world_runway.png, world_garden.png  the worlds' icons: a badge in its own
+//                      colour with a dress, a star or a flower in white (own colours)
 // Pixels are premultiplied nowhere: colour is white (tinted by the renderers) unless said, alpha
 // carries the shape, with one pixel of antialiasing.
 #include <algorithm>
@@ -379,6 +379,19 @@ Rgba WorldStudio(float x, float y) {
 
 Rgba WorldRunway(float x, float y) { return WorldBadge(x, y, {0.55f, 0.42f, 0.85f, 1}, Star(x, y + 3, 36)); }
 
+// A flower: five round petals around a heart cut out of them, a leafy stem below.
+Rgba WorldGarden(float x, float y) {
+  float petals = 1e9f;
+  for (int k = 0; k < 5; ++k) {
+    const float a = 2 * kPi * static_cast<float>(k) / 5 + 0.5f * kPi;
+    petals = std::min(petals, std::hypot(x - 15 * std::cos(a), y - 10 - 15 * std::sin(a)) - 10.5f);
+  }
+  const float heart = std::hypot(x, y - 10);
+  const float flower = std::min(std::max(petals, 9.5f - heart), heart - 6.5f);
+  const float stem = std::min(Capsule(x, y, 0, -8, 0, -38, 2.5f), Capsule(x, y, 0, -26, 12, -18, 4.0f));
+  return WorldBadge(x, y, {0.36f, 0.7f, 0.45f, 1}, std::min(flower, stem));
+}
+
 }  // namespace
 
 int WriteSprites(const std::string& dir, std::string* error) {
@@ -391,7 +404,8 @@ int WriteSprites(const std::string& dir, std::string* error) {
                            {"turn_left.png", 128, TurnLeft},  {"turn_right.png", 128, TurnRight},
                            {"home.png", 64, Home},            {"retry.png", 64, Retry},       {"dot.png", 64, Dot},       {"gear.png", 64, Gear},         {"grid.png", 64, Grid},         {"feed.png", 64, FeedCamera},
                            {"confetti.png", 32, Confetti},    {"world_studio.png", 128, WorldStudio},
-                           {"world_runway.png", 128, WorldRunway}, {"none.png", 128, NoneSign},
+                           {"world_runway.png", 128, WorldRunway}, {"world_garden.png", 128, WorldGarden},
+                           {"none.png", 128, NoneSign},
                            {"swatch.png", 128, Swatch}};
   return WritePngs(dir, entries, error);
 }

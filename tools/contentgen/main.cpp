@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     contentgen::Files avatars;      // kept for the avatar thumbnails
     contentgen::Files rooms;        // kept for the meta's item pictures
     for (Family family : {contentgen::MakeMannequin, contentgen::MakeAvatars, contentgen::MakeGarments,
-                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools, contentgen::MakeRooms}) {
+                          contentgen::MakeAccessories, contentgen::MakeProps, contentgen::MakeTools, contentgen::MakeRooms,
+                          contentgen::MakeEnvironments}) {
       contentgen::Files files = family();
       for (const auto& [file, mesh] : files) {
         std::string error;

@@ -116,6 +116,13 @@ const std::vector<Expected> kFiles = {
     {"room_stool.glb", {"StoolMain", "StoolAccent"}, false, {}},
     {"room_vase.glb", {"VaseMain", "VaseAccent"}, false, {}},
     {"room_window.glb", {"WindowMain", "WindowAccent"}, false, {}},
+    // the worlds' environments, one slot per shared environment material
+    {"env_studio.glb", {"EnvGrey", "EnvBlush", "EnvDark", "EnvLight", "EnvWood"}, false, {}},
+    {"env_runway.glb", {"EnvDark", "EnvWhite", "EnvLight", "EnvPlum", "EnvShadow", "EnvGrey", "EnvBlush"}, false, {}},
+    {"env_garden.glb",
+     {"EnvGrass", "EnvStone", "EnvHedge", "EnvLeaf", "EnvWhite", "EnvPink", "EnvYellow", "EnvWood", "EnvWater"},
+     false,
+     {}},
 };
 
 struct V3 {
@@ -305,6 +312,24 @@ TEST(GeneratedMeshes, RoomFurnitureStandsOnTheFloorAtTheOrigin) {
   }
   // Wall pieces hang with their back on z = 0, their face towards -z.
   for (const char* file : {"room_painting.glb", "room_window.glb"}) EXPECT_NEAR(Bounds(Load(file))[5], 0.0f, 1e-4f) << file;
+}
+
+TEST(GeneratedMeshes, EnvironmentsStandAroundTheStageAndStayCheap) {
+  for (const char* file : {"env_studio.glb", "env_runway.glb", "env_garden.glb"}) {
+    SCOPED_TRACE(file);
+    tinygltf::Model m = Load(file);
+    size_t triangles = 0;
+    for (const tinygltf::Primitive& p : m.meshes[0].primitives) {
+      triangles += m.accessors[p.indices].count / 3;
+      // Above the floor, nothing stands on the stage (radius 1.3) or between it and the camera.
+      for (const V3& v : Read<V3>(m, p.attributes.at("POSITION")))
+        EXPECT_TRUE(v.y < -0.05f || v.z > 1.3f || std::fabs(v.x) > 1.8f) << v.x << ", " << v.y << ", " << v.z;
+    }
+    EXPECT_GT(triangles, 300u);
+    EXPECT_LT(triangles, 6000u);
+    // The floor meets the foot of the stage.
+    EXPECT_NEAR(Bounds(m)[1], -0.34f, 1e-4f);
+  }
 }
 
 TEST(GeneratedMeshes, GarmentObjectivesMoveAlongALine) {
