@@ -96,7 +96,7 @@ std::string TextureName(const Offer& offer) {
   return std::string(offer.pattern) == "plain" ? "-" : mesh.substr(0, mesh.find('.')) + "_" + offer.pattern;
 }
 
-constexpr unsigned kTopSample = 0xF2B8C6, kSkirtSample = 0x8CA6D9;
+constexpr unsigned kTopSample = 0xF2B8C6, kSkirtSample = 0x8CA6D9, kTrousersSample = 0x6B7BB0, kDressSample = 0xE58C8A;
 
 const Offer kOffers[] = {
     {"TopPlain", "shirt.glb", "plain", 6, 6, kTopSample},       {"TopStripes", "shirt.glb", "stripes", 6, 6, kTopSample},
@@ -104,6 +104,12 @@ const Offer kOffers[] = {
     {"TopFlowers", "shirt.glb", "flowers", 6, 6, kTopSample},   {"SkirtPlain", "skirt.glb", "plain", 6, 4, kSkirtSample},
     {"SkirtStripes", "skirt.glb", "stripes", 6, 4, kSkirtSample}, {"SkirtDots", "skirt.glb", "dots", 6, 4, kSkirtSample},
     {"SkirtChecks", "skirt.glb", "checks", 6, 4, kSkirtSample}, {"SkirtZigzag", "skirt.glb", "zigzag", 6, 4, kSkirtSample},
+    {"TrousersPlain", "trousers.glb", "plain", 4, 6, kTrousersSample},
+    {"TrousersStripes", "trousers.glb", "stripes", 4, 6, kTrousersSample},
+    {"TrousersChecks", "trousers.glb", "checks", 4, 6, kTrousersSample},
+    {"TrousersZigzag", "trousers.glb", "zigzag", 4, 6, kTrousersSample},
+    {"DressPlain", "dress.glb", "plain", 6, 6, kDressSample},   {"DressDots", "dress.glb", "dots", 6, 6, kDressSample},
+    {"DressFlowers", "dress.glb", "flowers", 6, 6, kDressSample}, {"DressStripes", "dress.glb", "stripes", 6, 6, kDressSample},
 };
 
 const Pattern* Find(const std::string& name) {

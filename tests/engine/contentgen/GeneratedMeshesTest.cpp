@@ -553,7 +553,7 @@ TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture)
       EXPECT_GT(printed, opaque / 50) << "the picture does not show the print";
     }
   }
-  EXPECT_EQ(meshes, (std::set<std::string>{"shirt.glb", "skirt.glb"}));
+  EXPECT_EQ(meshes, (std::set<std::string>{"dress.glb", "shirt.glb", "skirt.glb", "trousers.glb"}));
   EXPECT_GE(patterns.size(), 5u);
   atelier::test::RemoveTree(dir);
 }
