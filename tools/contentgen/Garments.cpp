@@ -762,7 +762,7 @@ const std::vector<LevelGarment>& LevelGarments() {
   return kTable;
 }
 
-Files MakeLevelGarment(const LevelGarment& lg) {
+Style LevelStyle(const LevelGarment& lg) {
   Style st;
   st.name = std::string(lg.level) + "-" + lg.role;
   st.file = std::string("levels/") + lg.level + "/" + lg.role;
@@ -772,33 +772,32 @@ Files MakeLevelGarment(const LevelGarment& lg) {
   st.sleeve = lg.sleeve;
   st.reach = lg.reach;
   st.spots = lg.spots;
-  return Make(lg.family, st);
+  return st;
 }
 
 }  // namespace
 
 Files MakeGarments() {
-  Files out;
-  const std::vector<std::pair<Family, Style>> base = {
+  // The base files first, then the levels' files in table order.
+  std::vector<std::pair<Family, Style>> jobs = {
       {Family::kShirt, {"Shirt", "shirt", {0.93f, 0.93f, 0.96f, 1}, 0.9f, 0, 0.15f, 1.8f, {0, 1}}},
       {Family::kSkirt, {"Skirt", "skirt", {0.86f, 0.3f, 0.45f, 1}, 0.56f, 0.32f, 0.15f, 1.8f, {0, 1}}},
       {Family::kTrousers, {"Trousers", "trousers", {0.2f, 0.27f, 0.48f, 1}, 0.13f, 0, 0.15f, 1.8f, {0, 1}}},
       {Family::kDress, {"Dress", "dress", {0.36f, 0.62f, 0.86f, 1}, 0.5f, 0.3f, 0.15f, 1.8f, {0, 1}}},
   };
-  for (const auto& [family, style] : base)
-    for (auto& f : Make(family, style)) out.push_back(std::move(f));
-  // The levels' garments are independent: made on a few threads, kept in table order.
-  const std::vector<LevelGarment>& table = LevelGarments();
-  std::vector<Files> made(table.size());
+  for (const LevelGarment& lg : LevelGarments()) jobs.emplace_back(lg.family, LevelStyle(lg));
+  // Every garment is independent: made on a few threads, kept in order.
+  std::vector<Files> made(jobs.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < table.size(); i = next++) made[i] = MakeLevelGarment(table[i]);
+    for (size_t i = next++; i < jobs.size(); i = next++) made[i] = Make(jobs[i].first, jobs[i].second);
   };
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
+  Files out;
   for (Files& files : made)
     for (auto& f : files) out.push_back(std::move(f));
   return out;
