@@ -8,9 +8,14 @@
 // as sprites/items/patterns.txt ("label mesh print texture tilesU tilesV #colour" per line).
 //
 // Sections: [prints] [table] [files]
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "tools/contentgen/Generators.h"
 #include "tools/contentgen/IconRaster.h"
@@ -141,21 +146,28 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
     if (error) *error = "cannot write " + spritesDir + "/items/patterns.txt";
     return -1;
   }
-  int written = 0;
-  for (const Offer& offer : kOffers) {
+  // Each offer's texture and picture are files of their own: made on a few threads, the table
+  // written in order afterwards.
+  constexpr size_t kCount = sizeof kOffers / sizeof kOffers[0];
+  struct Made {
+    int files = 0;
+    std::string line, error;
+  };
+  std::vector<Made> made(kCount);
+  auto makeOne = [&](const Offer& offer, Made& out) {
     const MeshData* mesh = nullptr;
     for (const auto& [file, data] : garments)
       if (file == offer.mesh) mesh = &data;
     const Pattern* pattern = Find(offer.pattern);
     if (!mesh || !pattern) {
-      if (error) *error = std::string("no garment ") + offer.mesh + " or pattern " + offer.pattern + " for " + offer.label;
-      return -1;
+      out.error = std::string("no garment ") + offer.mesh + " or pattern " + offer.pattern + " for " + offer.label;
+      return;
     }
     const std::string texture = TextureName(offer);
     if (texture != "-") {
-      if (!WriteTexture(spritesDir + "/patterns/" + texture + ".png", pattern->print, offer.tilesU, offer.tilesV, error))
-        return -1;
-      ++written;
+      if (!WriteTexture(spritesDir + "/patterns/" + texture + ".png", pattern->print, offer.tilesU, offer.tilesV, &out.error))
+        return;
+      ++out.files;
     }
     const icons::Rgb sample = icons::Hex(offer.colour);
     std::vector<icons::Pixel> buffer = icons::NewBuffer();
@@ -166,12 +178,32 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
           return icons::Rgb{sample.r * tone, sample.g * tone, sample.b * tone};
         },
         [](size_t) { return false; }, buffer);
-    if (!icons::WriteIcon(spritesDir + "/items/" + offer.label + ".png", buffer, error)) return -1;
+    if (!icons::WriteIcon(spritesDir + "/items/" + offer.label + ".png", buffer, &out.error)) return;
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06X", offer.colour & 0xFFFFFF);
-    table << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << texture << ' ' << offer.tilesU << ' '
-          << offer.tilesV << ' ' << colour << '\n';
-    ++written;
+    std::ostringstream line;
+    line << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << texture << ' ' << offer.tilesU << ' '
+         << offer.tilesV << ' ' << colour << '\n';
+    out.line = line.str();
+    ++out.files;
+  };
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < kCount; i = next++) makeOne(kOffers[i], made[i]);
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  int written = 0;
+  for (const Made& m : made) {
+    if (!m.error.empty()) {
+      if (error) *error = m.error;
+      return -1;
+    }
+    table << m.line;
+    written += m.files;
   }
   return written;
 }
