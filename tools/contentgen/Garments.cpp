@@ -20,11 +20,9 @@
 // square (the whole mask is reachable by the iron).
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "tools/contentgen/Generators.h"
 #include "tools/contentgen/Skeleton.h"
@@ -788,15 +786,7 @@ Files MakeGarments() {
   for (const LevelGarment& lg : LevelGarments()) jobs.emplace_back(lg.family, LevelStyle(lg));
   // Every garment is independent: made on a few threads, kept in order.
   std::vector<Files> made(jobs.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < jobs.size(); i = next++) made[i] = Make(jobs[i].first, jobs[i].second);
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  ParallelFor(jobs.size(), [&](size_t i) { made[i] = Make(jobs[i].first, jobs[i].second); });
   Files out;
   for (Files& files : made)
     for (auto& f : files) out.push_back(std::move(f));

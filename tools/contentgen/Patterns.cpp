@@ -8,13 +8,10 @@
 // as sprites/items/patterns.txt ("label mesh print texture tilesU tilesV #colour" per line).
 //
 // Sections: [prints] [table] [files]
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "tools/contentgen/Generators.h"
@@ -187,15 +184,7 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
     out.line = line.str();
     ++out.files;
   };
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < kCount; i = next++) makeOne(kOffers[i], made[i]);
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  ParallelFor(kCount, [&](size_t i) { makeOne(kOffers[i], made[i]); });
   int written = 0;
   for (const Made& m : made) {
     if (!m.error.empty()) {
