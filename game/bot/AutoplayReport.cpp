@@ -91,11 +91,23 @@ std::string AutoplayReport::SummaryLine() const {
     std::string line = "autoplay: no level reached, ended in " + state;
     return stuck.empty() ? line : line + "; stuck: " + stuck;
   }
+  std::string line = "autoplay: level " + std::to_string(level + 1) + " (index " + std::to_string(level) + ") \"" +
+                     scene + "\":";
+  if (steps.empty()) line += " no steps";
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const AutoplayStep& s = steps[i];
+    line += (i ? ", " : " ") + s.action;
+    if (s.action == "Accessory") {
+      line += " " + std::to_string(s.choices.size()) + (s.choices.size() == 1 ? " pick" : " picks");
+      continue;
+    }
+    for (const std::string& rating : s.ratings) line += " " + rating;
+  }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", gameTime);
-  std::string line = "autoplay: level " + std::to_string(level + 1) + " \"" + scene + "\" ended in " + state +
-                     " after " + std::to_string(steps.size()) + (steps.size() == 1 ? " step" : " steps") +
-                     ", reward " + std::to_string(reward) + ", likes " + std::to_string(likes) + ", currency " + std::to_string(currency) + ", " + seconds + " s";
+  line += "; reward " + std::to_string(reward) + ", coins " + std::to_string(currency) + ", likes " +
+          std::to_string(likes) + ", " + seconds + " s";
+  if (state != "SUCCESS") line += "; ended in " + state;
   if (!stuck.empty()) line += "; stuck: " + stuck;
   return line;
 }

@@ -50,9 +50,10 @@ struct AutoplayReport {
   //   autoplay: Tutorial 1 step 2 Accessory: Top TopStripes (coins 60), Shoes ShoesRed (free), Bags BagRed (video)
   //   autoplay: Tutorial 1 step 2 Accessory: no ratings
   std::string StepLine(size_t index) const;
-  // The closing line of the level:
-  //   autoplay: level 1 "Tutorial 1" ended in SUCCESS after 2 steps, reward 120, likes 153, currency 200, 21.5 s
-  // followed by "; stuck: …" when stuck.
+  // The closing line of the level: number and index, scene, each step with its ratings (the
+  // accessory step with its count of picks), reward, coins after, likes and game seconds:
+  //   autoplay: level 1 (index 0) "Tutorial 1": Adjust Perfect Almost Perfect, Accessory 3 picks; reward 120, coins 200, likes 153, 21.5 s
+  // followed by "; ended in <state>" unless the level ended in SUCCESS, and "; stuck: …" when stuck.
   std::string SummaryLine() const;
 };
 

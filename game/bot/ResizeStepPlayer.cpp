@@ -6,6 +6,7 @@
 #include "game/bot/BotSession.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/cloth/CharacterClothResize.h"
+#include "game/leveling/LevelTuning.h"
 
 using engine::Vector2;
 using Act = BotSession::Act;
@@ -58,7 +59,8 @@ void ResizeStepPlayer::Play() {
     case Act::Result:
       if (c.isWaiting()) {
         const std::string shown = s_.StatusText();
-        const bool perfect = std::fabs(releasedFill_ - resizeFill_) <= 0.1f;
+        // The level's window, as the game rates it.
+        const bool perfect = std::fabs(releasedFill_ - resizeFill_) <= LevelTuning::Current().resizePerfectWindow;
         const bool matches = perfect ? shown == "Perfect" : shown == "Too Far";
         s_.AddRating(matches ? shown : (perfect ? "Perfect" : "Too Far"));
         s_.BeginSettle();

@@ -20,6 +20,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/Gameplay.h"
 #include "game/gameplay/ItemSelectionData.h"
+#include "game/leveling/LevelTuning.h"
 #include "game/items/AccessoryWearing.h"
 #include "game/screens/AvatarPose.h"
 #include "game/screens/ChatMessage.h"  // the chat's MessageType
@@ -111,8 +112,9 @@ class Character : public engine::Component {
   void EndClothSize(float percent);
   // Validates the current resize as perfect.
   void ValidateResize();
-  // -1 below the perfect window around the target's centre, +1 above it, 0 inside (inclusive).
-  static int ResizeDirection(float percent, float target);
+  // -1 below the perfect window (± `window` of the gauge) around the target's centre, +1 above
+  // it, 0 inside (inclusive). The built-in window unless the level's tuning narrows it.
+  static int ResizeDirection(float percent, float target, float window = LevelTuning::kResizePerfectWindow);
 
   // ---- smooth (CharacterTools.cpp)
   void HandleNextSmooth();

@@ -29,7 +29,6 @@ namespace {
 
 constexpr float kResizeResultSeconds = 1.5f;
 constexpr float kSmoothResultSeconds = 2.0f;
-constexpr float kPerfectResizeWindow = 0.1f;
 constexpr float kIronMoveSeconds = 0.5f;
 constexpr float kIronFollowRate = 30.0f;  // share of the way to the target per second
 constexpr float kIronTurnRate = 10.0f;
@@ -72,20 +71,20 @@ void Character::UpdateClothSize(float percent) {
   if (CharacterClothResize* cloth = At(_clothesToResize, _actionIndex)) cloth->UpdateSize(percent);
 }
 
-int Character::ResizeDirection(float percent, float target) {
+int Character::ResizeDirection(float percent, float target, float window) {
   const double centre = static_cast<double>(target) / 100.0 * 0.5;
   // Both bounds belong to the window; the slack absorbs float rounding of the bounds themselves.
   constexpr double kSlack = 1e-6;
   const double p = percent;
-  if (p < centre - kPerfectResizeWindow - kSlack) return -1;
-  if (p > centre + kPerfectResizeWindow + kSlack) return 1;
+  if (p < centre - window - kSlack) return -1;
+  if (p > centre + window + kSlack) return 1;
   return 0;
 }
 
 void Character::EndClothSize(float percent) {
   CharacterClothResize* cloth = At(_clothesToResize, _actionIndex);
   if (!cloth) return;
-  StartRoutine(DoValidateResize(ResizeDirection(percent, cloth->target())));
+  StartRoutine(DoValidateResize(ResizeDirection(percent, cloth->target(), LevelTuning::Current().resizePerfectWindow)));
 }
 
 void Character::ValidateResize() {

@@ -141,6 +141,29 @@ std::string GameContentDir() { return (std::filesystem::path(ATELIER_BINARY).par
 
 bool Has(const std::string& text, const std::string& fragment) { return text.find(fragment) != std::string::npos; }
 
+std::string AutoplayLevelLine(const std::string& output, int number) {
+  const std::string head = "autoplay: level " + std::to_string(number) + " (index " + std::to_string(number - 1) + ") ";
+  for (size_t at = output.find(head); at != std::string::npos; at = output.find(head, at + 1)) {
+    if (at != 0 && output[at - 1] != '\n') continue;
+    const size_t end = output.find('\n', at);
+    return output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+  return {};
+}
+
+bool AutoplayLevelSucceeded(const std::string& output, int number, const std::string& scene, int steps) {
+  const std::string line = AutoplayLevelLine(output, number);
+  const std::string named = "\"" + scene + "\": ";
+  const size_t from = line.find(named);
+  const size_t to = line.find("; reward ");
+  if (from == std::string::npos || to == std::string::npos || to < from) return false;
+  if (Has(line.substr(to), "; ended in ") || Has(line.substr(to), "; stuck: ")) return false;
+  const std::string list = line.substr(from + named.size(), to - from - named.size());
+  int count = 1;
+  for (size_t i = list.find(", "); i != std::string::npos; i = list.find(", ", i + 2)) ++count;
+  return count == steps;
+}
+
 ProgramResult RunScripted(const TempDir& dir, const std::string& script, int frames) {
   WriteFile(dir.path + "/script.json", script);
   return RunAtelier({"--headless", "--data", dir.path + "/data", "--frames", std::to_string(frames), "--script",

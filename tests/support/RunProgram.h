@@ -21,6 +21,11 @@ std::string GameContentDir();
 // Whether `text` (a program's output, a file) holds `fragment`.
 bool Has(const std::string& text, const std::string& fragment);
 std::string ReadFile(const std::string& path);
+// The line the autoplay bot printed at the end of level `number` (1-based: "autoplay: level 2
+// (index 1) …"), without its newline; empty when there is none.
+std::string AutoplayLevelLine(const std::string& output, int number);
+// Whether that line names `scene` with `steps` steps and the level ended in SUCCESS.
+bool AutoplayLevelSucceeded(const std::string& output, int number, const std::string& scene, int steps);
 // Integer stored under `key` in a settings.db, read as an outside tool would; -1 when absent.
 int StoredInt(const std::string& db, const std::string& key);
 // String stored under `key`; nothing when absent.

@@ -283,6 +283,10 @@ bool CharacterClothAdjustObjective::StartBlendModification(Vector3 worldPoint) {
   _modificationStartPoint = ProjectOnLine(worldPoint);
   _modificationActive = true;
   _modificationStartBlend = _currentBlend;
+  const LevelTuning tuning = LevelTuning::Current();
+  _perfectMaxDistanceIn = tuning.adjustPerfectDistanceIn;
+  _perfectMaxDistanceOut = tuning.adjustPerfectDistanceOut;
+  _goodMaxBlendOffset = tuning.adjustGoodBlendOffset;
   return true;
 }
 
@@ -305,7 +309,7 @@ void CharacterClothAdjustObjective::UpdateBlend(Vector3 worldPoint) {
   if (std::isnan(r)) return;
 
   const float d = XYDistance(E, AnchorPositionFor(std::clamp(r, kMinBlend, kMaxBlend)));
-  const bool perfect = (d <= kPerfectMaxDistanceIn || (d <= kPerfectMaxDistanceOut && _isPerfect)) &&
+  const bool perfect = (d <= _perfectMaxDistanceIn || (d <= _perfectMaxDistanceOut && _isPerfect)) &&
                        r >= kPerfectWindowLow && r <= kPerfectWindowHigh;
   float shown = r;
   if (perfect) shown = kPerfectBlend;
@@ -322,7 +326,7 @@ void CharacterClothAdjustObjective::UpdateBlend(Vector3 worldPoint) {
   _currentBlendUnclamped = r;
   _currentBlend = std::clamp(r, kMinBlend, kMaxBlend);
 
-  if (!_perfectPassed && XYDistance(ClosestOnSegment(ringPos, S, E), S) > L - kPerfectMaxDistanceIn)
+  if (!_perfectPassed && XYDistance(ClosestOnSegment(ringPos, S, E), S) > L - _perfectMaxDistanceIn)
     _perfectPassed = true;
 
   if (perfect) {
@@ -397,9 +401,9 @@ void CharacterClothAdjustObjective::ValidateBlend() {
   }
   SetActive(_anchorTarget.get(), false);
   const float p = _currentBlend;
-  if (p >= kPerfectBlend - kGoodMaxBlendOffset && p <= kPerfectBlend + kGoodMaxBlendOffset)
+  if (p >= kPerfectBlend - _goodMaxBlendOffset && p <= kPerfectBlend + _goodMaxBlendOffset)
     OnGoodMatch.Invoke(_blendWorldEnd);
-  else if (p > kPerfectBlend + kGoodMaxBlendOffset || _perfectPassed)
+  else if (p > kPerfectBlend + _goodMaxBlendOffset || _perfectPassed)
     OnBadMatch.Invoke(_blendWorldEnd);
   // Short of the good window without ever reaching the target: the drag simply ends.
   if (engine::SpriteRenderer* ring = _anchor.get()) ring->SetColor(_defaultAnchorColor);

@@ -18,6 +18,7 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "game/leveling/LevelTuning.h"
 
 namespace engine {
 class Animator;
@@ -31,9 +32,10 @@ class CharacterClothAdjustObjective : public engine::Component {
  public:
   static constexpr float kControlDecelerationMaxDistance = 0.15f;
   static constexpr float kControlDeceleration = 3.0f;
-  static constexpr float kPerfectMaxDistanceIn = 0.02f;
-  static constexpr float kPerfectMaxDistanceOut = 0.1f;
-  static constexpr float kGoodMaxBlendOffset = 60.0f;  // good window: 100 ± 60
+  // The built-in windows; a level's tuning may tighten them (LevelTuning), read as a drag begins.
+  static constexpr float kPerfectMaxDistanceIn = LevelTuning::kAdjustPerfectDistanceIn;
+  static constexpr float kPerfectMaxDistanceOut = LevelTuning::kAdjustPerfectDistanceOut;
+  static constexpr float kGoodMaxBlendOffset = LevelTuning::kAdjustGoodBlendOffset;  // good window: 100 ± 60
   static constexpr float kAnchorExtraDistance = 0.04f;
   static constexpr float kUnselectedAnchorOpacity = 0.5f;
 
@@ -146,4 +148,8 @@ class CharacterClothAdjustObjective : public engine::Component {
   float _modificationStartBlend = 0;
   bool _isPerfect = false;
   bool _modificationActive = false;
+  // The level's windows, read when the drag began.
+  float _perfectMaxDistanceIn = kPerfectMaxDistanceIn;
+  float _perfectMaxDistanceOut = kPerfectMaxDistanceOut;
+  float _goodMaxBlendOffset = kGoodMaxBlendOffset;
 };

@@ -1,5 +1,6 @@
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "engine/render/RuntimeAssets.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/leveling/LevelTuning.h"
 
 using engine::PaintableMesh;
 using engine::PaintableTexture;
@@ -95,6 +97,7 @@ void CharacterClothSmooth::Activate() {
     paintable->Activate();
   }
   _active = true;
+  _levelTargetValue = std::min(static_cast<float>(_targetValue), LevelTuning::Current().smoothMaxTargetValue);
 
   engine::SkinnedMeshRenderer* overlay = _renderer.get();
   if (!overlay) return;
@@ -153,7 +156,8 @@ void CharacterClothSmooth::HandleClearCompletion(const std::string& text) {
   if (!_active) return;
   // 0 alone is the report of an empty mask and means nothing; 0 right after a value above the
   // target is a last stroke that took every crumple at once.
-  const bool done = (left > 0 && left <= _targetValue) || (left == 0 && previous > _targetValue);
+  const float target = _levelTargetValue;
+  const bool done = (left > 0 && left <= target) || (left == 0 && previous > target);
   if (done) Complete();
 }
 

@@ -72,4 +72,6 @@ class CharacterClothSmooth : public engine::Component {
   // The counter's previous report (-1: none yet); a drop from above the target straight to 0
   // must still complete the garment.
   int _lastReported = -1;
+  // _targetValue, capped by the level's tuning when ironing began.
+  float _levelTargetValue = 0;
 };

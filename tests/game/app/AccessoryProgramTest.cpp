@@ -85,7 +85,7 @@ TEST(AccessoryProgram, WithoutAdsTheStepIsPlayedWithCoinsAndFinished) {
   EXPECT_EQ(StoredInt(run.db, "Currency"), 200 - spent + 120);
   // The step was validated and the level went on to its ending.
   EXPECT_TRUE(Has(run.result.output, "Tutorial 1 step 2 Accessory: Top ")) << run.result.output;
-  EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps")) << run.result.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(run.result.output, 1, "Tutorial 1", 2)) << run.result.output;
   const std::string analytics = ReadFile(d.path + "/analytics.jsonl");
   EXPECT_TRUE(Has(analytics, "\"Accessory:BuyingCurrency:")) << analytics;
 }
@@ -112,6 +112,6 @@ TEST(AccessoryProgram, WithoutCoinsOnlyACompletedVideoUnlocks) {
     for (const std::string& item : videos) EXPECT_EQ(StoredInt(run.db, item + "_unlocked"), 1) << item;
     const std::string analytics = ReadFile(d.path + "/analytics.jsonl");
     EXPECT_EQ(Has(analytics, "\"Accessory:BuyingRV:"), c.videos) << analytics;
-    EXPECT_TRUE(Has(run.result.output, "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps")) << run.result.output;
+    EXPECT_TRUE(AutoplayLevelSucceeded(run.result.output, 1, "Tutorial 1", 2)) << run.result.output;
   }
 }

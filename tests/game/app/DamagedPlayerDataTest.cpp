@@ -59,15 +59,15 @@ struct Damage {
   bool keepsOtherValues;      // "AvatarIndex" = 1 still stored afterwards
 };
 
-// The coins a level was started with: those left at its end ("currency N" of the report line),
+// The coins a level was started with: those left at its end ("coins N" of the report line),
 // less the level's reward ("reward N"), plus those its accessory step spent ("(coins N)" for each
 // pick bought).
 long long StartCoins(const std::string& output) {
   std::smatch m;
   if (!std::regex_search(output, m,
-                         std::regex(R"(autoplay: level 1 "Tutorial 1" ended in \w+ after 2 steps(, reward (\d+))?(, likes \d+)?, currency (-?\d+),)")))
+                         std::regex(R"(autoplay: level 1 \(index 0\) "Tutorial 1": [^;\n]*; reward (\d+), coins (-?\d+),)")))
     return -1;
-  long long coins = std::stoll(m[4]) - (m[2].matched ? std::stoll(m[2]) : 0);
+  long long coins = std::stoll(m[2]) - std::stoll(m[1]);
   const std::regex spent(R"(\(coins (\d+)\))");
   for (std::sregex_iterator it(output.begin(), output.end(), spent), end; it != end; ++it) coins += std::stoll((*it)[1]);
   return coins;
@@ -142,7 +142,7 @@ TEST(DamagedPlayerData, AStoredValueOfTheWrongKindOrOutOfRange) {
       {"Currency beyond 32 bits", RunSql("UPDATE prefs SET value = 9999999999 WHERE key = 'Currency'"),
        "key 'Currency' holds 9999999999", 0, true},
       // Rewards on top of the limit stay at the limit instead of wrapping round.
-      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "currency 21474", -1, true},
+      {"Currency at the limit", RunSql("UPDATE prefs SET value = 2147483647 WHERE key = 'Currency'"), "coins 21474", -1, true},
       {"LEVEL_ID beyond the last level", RunSql("INSERT INTO prefs VALUES('LEVEL_ID', 'int', 2147483647)"),
        "\"LEVEL_ID\" = 2147483647 is beyond the last level index", 480, true},
       {"AvatarIndex naming no avatar", RunSql("UPDATE prefs SET value = 99 WHERE key = 'AvatarIndex'"),
@@ -253,7 +253,7 @@ TEST(DamagedPlayerData, AFullDiskLosesNoStoredValue) {
   ASSERT_TRUE(disk.Fill());
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--data", disk.path()});
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in ")) << r.output;
+  EXPECT_TRUE(Has(AutoplayLevelLine(r.output, 1), "\"Tutorial 1\": ")) << r.output;
   EXPECT_TRUE(Has(r.output, "[error]")) << r.output;
   disk.Free();
   EXPECT_EQ(StoredInt(disk.Path("settings.db"), "Currency"), 480) << r.output;

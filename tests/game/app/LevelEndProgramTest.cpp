@@ -77,7 +77,9 @@ TEST(LevelEndProgram, WithoutAdsTheFirstLevelIsPostedPaidAndTheNextMenuShows) {
   EXPECT_EQ(JpegFiles(d.path + "/photos"), 1);
   EXPECT_TRUE(Has(run.result.output, "Feed: wrote the photo of level 1 to " + d.path + "/photos/")) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "autoplay: the next menu shows \"LEVEL : 2\"")) << run.result.output;
-  EXPECT_TRUE(Has(run.result.output, ", reward 120, likes " + std::to_string(likes) + ", currency ")) << run.result.output;
+  EXPECT_TRUE(Has(AutoplayLevelLine(run.result.output, 1),
+                  "; reward 120, coins " + std::to_string(StoredInt(run.db, "Currency")) + ", likes " + std::to_string(likes) + ", "))
+      << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "atelier: wrote the last frame to ")) << run.result.output;
 }
 
@@ -129,7 +131,7 @@ TEST(LevelEndProgram, TwoLevelsInARowPostTwoPhotos) {
   EXPECT_EQ(run.report["levels"][1]["likes"], likes);
   EXPECT_EQ(StoredInt(run.db, "LEVEL_ID"), 2);
   EXPECT_EQ(JpegFiles(d.path + "/photos"), 2);
-  EXPECT_TRUE(Has(run.result.output, "autoplay: level 2 \"Tutorial 2\" ended in SUCCESS after 3 steps")) << run.result.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(run.result.output, 2, "Tutorial 2", 3)) << run.result.output;
   EXPECT_TRUE(Has(run.result.output, "autoplay: the next menu shows \"LEVEL : 3\"")) << run.result.output;
 }
 

@@ -41,7 +41,7 @@ TEST(AutoplayProgram, PlaysTheFirstLevelThroughItsStepsAndItsEndToTheNextMenu) {
   // One printed line per step, then the level's summary.
   EXPECT_TRUE(Has(r.output, "autoplay: Tutorial 1 step 1 Adjust: Perfect")) << r.output;
   EXPECT_TRUE(Has(r.output, "autoplay: Tutorial 1 step 2 Accessory: Top ")) << r.output;
-  EXPECT_TRUE(Has(r.output, "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps, reward ")) << r.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(r.output, 1, "Tutorial 1", 2)) << r.output;
 }
 
 // A run cut short before the bot is done says where it stopped and exits 3.
@@ -66,6 +66,6 @@ TEST(AutoplayProgram, AReportThatCannotBeWrittenFailsTheRun) {
   ProgramResult r = RunAtelier({"--headless", "--autoplay", "1", "--report", report, "--data", d.path});
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_TRUE(Has(r.output, "[error] autoplay: cannot write the report to '" + report + "'")) << r.output;
-  EXPECT_TRUE(Has(r.output, "ended in SUCCESS")) << r.output;
+  EXPECT_TRUE(AutoplayLevelSucceeded(r.output, 1, "Tutorial 1", 2)) << r.output;
 }
 

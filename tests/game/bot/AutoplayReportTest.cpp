@@ -59,14 +59,25 @@ TEST(AutoplayReport, PrintedLinesNameTheStepTheActionAndTheRatingsOrPicks) {
   EXPECT_EQ(r.StepLine(0), "autoplay: Tutorial 1 step 1 Adjust: Perfect, Almost, Perfect");
   EXPECT_EQ(r.StepLine(1),
             "autoplay: Tutorial 1 step 2 Accessory: Top TopStripes (coins 60), Shoes ShoesNone (free), Bags BagCream (video)");
-  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in SUCCESS after 2 steps, reward 120, likes 153, currency 140, 21.5 s");
+  EXPECT_EQ(r.SummaryLine(),
+            "autoplay: level 1 (index 0) \"Tutorial 1\": Adjust Perfect Almost Perfect, Accessory 3 picks; reward 120, coins 140, "
+            "likes 153, 21.5 s");
+  r.level = 2;
+  r.scene = "Game 1";
+  r.steps[1].choices.resize(1);
+  EXPECT_EQ(r.SummaryLine(),
+            "autoplay: level 3 (index 2) \"Game 1\": Adjust Perfect Almost Perfect, Accessory 1 pick; reward 120, coins 140, likes 153, 21.5 s");
+  r.level = 0;
+  r.scene = "Tutorial 1";
   r.steps[1].choices.clear();
   EXPECT_EQ(r.StepLine(1), "autoplay: Tutorial 1 step 2 Accessory: no ratings");
+  r.steps[0].ratings.clear();
+  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 (index 0) \"Tutorial 1\": Adjust, Accessory 0 picks; reward 120, coins 140, likes 153, 21.5 s");
   r.stuck = "no progress for 60 s in step 1 (Adjust)";
   r.steps.resize(1);
   r.state = "GAME";
   r.reward = r.likes = 0;
-  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 \"Tutorial 1\" ended in GAME after 1 step, reward 0, likes 0, currency 140, 21.5 s; "
+  EXPECT_EQ(r.SummaryLine(), "autoplay: level 1 (index 0) \"Tutorial 1\": Adjust; reward 0, coins 140, likes 0, 21.5 s; ended in GAME; "
                              "stuck: no progress for 60 s in step 1 (Adjust)");
   AutoplayReport none;
   none.state = "NONE";

@@ -45,6 +45,7 @@
 #include "game/items/PaletteColorScriptable.h"
 #include "game/items/PaletteScriptable.h"
 #include "game/state/GameManager.h"
+#include "tests/game/support/IronBand.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
 
@@ -233,23 +234,9 @@ TEST_P(LevelScene, IroningTheIronsWholeBandClearsEveryOverlayToItsTarget) {
   GameObject* iron = character->_iron.get();
   for (CharacterClothSmooth* s : Under<CharacterClothSmooth>(character->gameObject())) {
     ASSERT_NE(iron, nullptr);
-    s->_renderer->gameObject()->SetActive(true);
-    s->Activate();
     int done = 0;
     engine::Subscription sub = s->OnSmoothDone.Subscribe([&](Vector3) { ++done; });
-    iron->SetActive(true);
-    auto* painter = iron->GetComponent<engine::PaintAlongTool>();
-    painter->SetEnabled(true);
-    const Vector3 camera = s->transform()->position();
-    const float a = std::fabs(camera.z) / 13.0f;
-    for (float y = camera.y - 1.9f * a; y <= camera.y + 2.1f * a; y += 0.02f) {
-      for (float x = -a; x <= a; x += 0.02f) {
-        iron->transform()->SetPosition(Vector3(x, y, -0.5f));
-        painter->PaintNow();
-      }
-      painter->Lift();
-    }
-    s->_counter->Refresh(true);
+    atelier::test::IronTheWholeBand(iron, s);
     EXPECT_LE(s->_counter->remainingPercent(), s->_targetValue) << "crumples out of the iron's reach";
     EXPECT_EQ(done, 1) << s->gameObject()->name() << " reported smooth once";
   }

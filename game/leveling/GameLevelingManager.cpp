@@ -1,0 +1,3 @@
+#include "game/leveling/GameLevelingManager.h"
+
+ATELIER_REFLECT(GameLevelingManager) {}
