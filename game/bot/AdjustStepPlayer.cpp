@@ -238,35 +238,61 @@ float AdjustStepPlayer::ProgressAt(const CharacterClothAdjustObjective& o, engin
   return pullStartBlend_ + travel / length * 100.0f * sign;
 }
 
-// Searches the screen line through `*screen` along the pull for the point the game reads as the
-// target (progress 100) and moves `*screen` there; leaves it when no point comes close.
+// Searches screen lines along the pull, through `*screen` and then a little to either side of it,
+// for the point the game reads as the target (progress 100) and moves `*screen` there; leaves it
+// when no point comes within the snap.
 void AdjustStepPlayer::AimAtTarget(const CharacterClothAdjustObjective& o, engine::Camera& camera, Vector2* screen) const {
   const Vector2 a = XY(camera.WorldToScreenPoint(o.startPoint()));
   const Vector2 b = XY(camera.WorldToScreenPoint(o.endPoint()));
   const float pixels = Vector2::Distance(a, b);
   if (pixels < 1.0f) return;
   const Vector2 dir = (b - a) / pixels;
-  const float window = 100.0f * CharacterClothAdjustObjective::kPerfectMaxDistanceIn /
+  const Vector2 side(-dir.y, dir.x);
+  const float window = 100.0f * o.perfectMaxDistanceIn() /
                        std::max(1e-5f, XY(o.endPoint() - o.startPoint()).magnitude());
-  // Samples over three line lengths either side, and halving between neighbours where the
-  // reading crosses 100; the nearest reading wins (the target may sit at the edge of a jump).
-  constexpr int kSamples = 240;
-  const float span = 3.0f * pixels;
-  float bestT = 0, bestError = std::fabs(ProgressAt(o, camera, *screen) - 100.0f);
+  float bestError = std::fabs(ProgressAt(o, camera, *screen) - 100.0f);
   if (std::isnan(bestError)) bestError = 1e9f;
-  float prevT = -span, prevR = ProgressAt(o, camera, *screen + dir * prevT);
+  Vector2 best = *screen;
+  // Off the line the drag ray may find other cloth (a thin strap, the body behind it).
+  for (float offset : {0.0f, -6.0f, 6.0f, -12.0f, 12.0f, -18.0f, 18.0f}) {
+    if (bestError <= window * 0.5f) break;
+    const Vector2 origin = *screen + side * offset;
+    float t = 0;
+    const float e = SearchLine(o, camera, origin, dir, 3.0f * pixels, &t);
+    if (e < bestError - 1e-3f) {
+      bestError = e;
+      best = origin + dir * t;
+    }
+  }
+  if (bestError <= window) *screen = BotFinger::ClampToScreen(best);
+}
+
+// Along origin + dir·t for |t| ≤ span: samples, halving between neighbours where the reading
+// crosses 100; the nearest reading wins (the target may sit at the edge of a jump). Returns its
+// distance from 100 (1e9 when nothing reads) and sets *bestT.
+float AdjustStepPlayer::SearchLine(const CharacterClothAdjustObjective& o, engine::Camera& camera, Vector2 origin,
+                                   Vector2 dir, float span, float* bestT) const {
+  constexpr int kSamples = 240;
+  float bestError = 1e9f;
+  *bestT = 0;
+  auto consider = [&](float t, float r) {
+    const float e = std::fabs(r - 100.0f);
+    if (!std::isnan(r) && (e < bestError - 1e-3f || (e <= bestError + 1e-3f && std::fabs(t) < std::fabs(*bestT)))) {
+      bestError = e;
+      *bestT = t;
+    }
+  };
+  float prevT = -span, prevR = ProgressAt(o, camera, origin + dir * prevT);
+  consider(prevT, prevR);
   for (int i = 1; i <= kSamples; ++i) {
     const float t = -span + 2.0f * span * i / kSamples;
-    const float r = ProgressAt(o, camera, *screen + dir * t);
-    if (!std::isnan(r) && std::fabs(r - 100.0f) < bestError - 1e-3f) {
-      bestError = std::fabs(r - 100.0f);
-      bestT = t;
-    }
+    const float r = ProgressAt(o, camera, origin + dir * t);
+    consider(t, r);
     if (!std::isnan(r) && !std::isnan(prevR) && (prevR - 100.0f) * (r - 100.0f) <= 0) {
       float lo = prevT, hi = t, rlo = prevR;
       for (int k = 0; k < 12; ++k) {
         const float mid = 0.5f * (lo + hi);
-        const float rm = ProgressAt(o, camera, *screen + dir * mid);
+        const float rm = ProgressAt(o, camera, origin + dir * mid);
         if (std::isnan(rm)) break;
         if ((rlo - 100.0f) * (rm - 100.0f) <= 0) hi = mid;
         else {
@@ -275,16 +301,12 @@ void AdjustStepPlayer::AimAtTarget(const CharacterClothAdjustObjective& o, engin
         }
       }
       const float mid = 0.5f * (lo + hi);
-      const float e = std::fabs(ProgressAt(o, camera, *screen + dir * mid) - 100.0f);
-      if (!std::isnan(e) && (e < bestError - 1e-3f || (e <= bestError + 1e-3f && std::fabs(mid) < std::fabs(bestT)))) {
-        bestError = e;
-        bestT = mid;
-      }
+      consider(mid, ProgressAt(o, camera, origin + dir * mid));
     }
     prevT = t;
     prevR = r;
   }
-  if (bestError <= window) *screen = BotFinger::ClampToScreen(*screen + dir * bestT);
+  return bestError;
 }
 
 // After the release: done (perfect), a rating for a near miss or an overshoot, or nothing at all

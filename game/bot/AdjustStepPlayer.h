@@ -41,6 +41,8 @@ class AdjustStepPlayer : public StepPlayer {
   void Result();
   float ProgressAt(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2 screen) const;
   void AimAtTarget(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2* screen) const;
+  float SearchLine(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2 origin,
+                   engine::Vector2 dir, float span, float* bestT) const;
 
   engine::Ref<CharacterClothAdjustObjective> objective_;
   int objectiveIndex_ = -1;
