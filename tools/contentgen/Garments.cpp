@@ -36,7 +36,7 @@ bool IsLegTag(int t) { return t >= kUpperLegL; }
 bool IsLegOf(int t, int side) { return side < 0 ? (t >= kUpperLegL && t <= kFootL) : (t >= kUpperLegR && t <= kFootR); }
 
 // A grid of rays: `rows` rings of `cols` rays (the seam column is repeated in the mesh).
-struct Grid {
+struct RayGrid {
   int rows = 0, cols = 0;
   std::vector<Vec3> origin, dir;
   std::vector<float> r;
@@ -54,14 +54,14 @@ struct Grid {
   }
 };
 
-void Cast(Grid& g, const Field& f, float offset, float tmax) {
+void Cast(RayGrid& g, const Field& f, float offset, float tmax) {
   for (int j = 0; j < g.rows; ++j)
     for (int i = 0; i < g.cols; ++i) g.R(j, i) = OuterHit(f, g.O(j, i), g.D(j, i), offset, tmax);
 }
 
 // Each ring of rows [j0, j1) pushed out to its convex hull (rays of a ring share one origin and
 // lie in one plane).
-void HullRings(Grid& g, int j0, int j1) {
+void HullRings(RayGrid& g, int j0, int j1) {
   for (int j = j0; j < j1; ++j) {
     Vec3 o = g.O(j, 0);
     Vec3 e1 = g.D(j, 0);
@@ -104,7 +104,7 @@ void HullRings(Grid& g, int j0, int j1) {
 }
 
 // Columns relaxed over hollows: a ray never ends inside the average of its neighbours.
-void RelaxColumns(Grid& g, int iterations) {
+void RelaxColumns(RayGrid& g, int iterations) {
   for (int it = 0; it < iterations; ++it) {
     std::vector<float> next = g.r;
     for (int j = 1; j + 1 < g.rows; ++j)
@@ -122,7 +122,7 @@ struct Part {
   int id = 0;
 };
 
-Part Mesh(const Grid& g, const float rect[4], bool vFromLastRow, int id) {
+Part Mesh(const RayGrid& g, const float rect[4], bool vFromLastRow, int id) {
   Part part;
   part.id = id;
   const int cols = g.ring ? g.cols + 1 : g.cols;
@@ -155,8 +155,8 @@ Part Mesh(const Grid& g, const float rect[4], bool vFromLastRow, int id) {
 }
 
 // Horizontal rings about the vertical line x = 0, z = zc, from y0 (row 0) to y1.
-Grid Rings(int rows, int cols, float y0, float y1, float zc) {
-  Grid g;
+RayGrid Rings(int rows, int cols, float y0, float y1, float zc) {
+  RayGrid g;
   g.ring = true;
   g.Resize(rows, cols);
   for (int j = 0; j < rows; ++j)
@@ -384,7 +384,7 @@ SkinWeights HangingWeights(Vec3 p, float yTop, float yHem) {
 }
 
 // Below `yFlare` every column widens like an A-line skirt.
-void Flare(Grid& g, float yFlare, float slope) {
+void Flare(RayGrid& g, float yFlare, float slope) {
   int ref = 0;
   float bestDy = 1e9f;
   for (int j = 0; j < g.rows; ++j)
@@ -468,9 +468,9 @@ Files Shirt(const Style& st) {
   // Torso: rings from the hem up to the armpits, then a cap over the shoulders to the neckline.
   const int ringRows = 26, capRows = 9, cols = 64;
   const Vec3 capOrigin{0, 1.3f, 0.01f};
-  Grid body = [&] {
-    Grid rings = Rings(ringRows, cols, st.hem, 1.3f, 0.01f);
-    Grid b = rings;
+  RayGrid body = [&] {
+    RayGrid rings = Rings(ringRows, cols, st.hem, 1.3f, 0.01f);
+    RayGrid b = rings;
     b.Resize(ringRows + capRows, cols);
     std::copy(rings.origin.begin(), rings.origin.end(), b.origin.begin());
     std::copy(rings.dir.begin(), rings.dir.end(), b.dir.begin());
@@ -506,7 +506,7 @@ Files Shirt(const Style& st) {
     Vec3 f = Normalize(Vec3{0, 0, -1} - dirArm * Dot(Vec3{0, 0, -1}, dirArm));
     Vec3 side = Cross(dirArm, f);
     Field arm = Subset([ua](int t) { return t == ua; });
-    Grid sl;
+    RayGrid sl;
     sl.ring = true;
     sl.Resize(9, 28);
     for (int j = 0; j < sl.rows; ++j)
@@ -553,7 +553,7 @@ Files Skirt(const Style& st) {
   g.grow = 0.05f;
   g.lengthen = 0.07f;
   Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
-  Grid sk = Rings(30, 72, st.hem, 1.02f, 0.01f);
+  RayGrid sk = Rings(30, 72, st.hem, 1.02f, 0.01f);
   Cast(sk, lower, g.offset, 0.4f);
   HullRings(sk, 0, sk.rows);
   Flare(sk, 0.86f, st.flare);
@@ -601,7 +601,7 @@ Files Trousers(const Style& st) {
   g.grow = 0.05f;
   g.lengthen = 0.05f;
   Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
-  Grid pelvis = Rings(12, 64, 0.78f, 1.0f, 0.01f);
+  RayGrid pelvis = Rings(12, 64, 0.78f, 1.0f, 0.01f);
   Cast(pelvis, lower, g.offset, 0.4f);
   HullRings(pelvis, 0, pelvis.rows);
   static const float kPelvis[4] = {0, 0.7f, 1, 1};
@@ -611,7 +611,7 @@ Files Trousers(const Style& st) {
     const int ul = s == 0 ? kUpperLegL : kUpperLegR;
     Field leg = Subset([side](int t) { return IsLegOf(t, side) && t != (side < 0 ? kFootL : kFootR); });
     Vec3 hip = js[ul].pos, knee = js[ul + 1].pos, ankle = js[ul + 2].pos;
-    Grid lg = Rings(40, 32, st.hem, 0.9f, 0);
+    RayGrid lg = Rings(40, 32, st.hem, 0.9f, 0);
     int kneeRow = 0;
     for (int j = 0; j < lg.rows; ++j) {
       float y = lg.O(j, 0).y;
@@ -676,7 +676,7 @@ Files Dress(const Style& st) {
   g.lengthen = 0.07f;
   g.crumpleParts = {0};
   Field all = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
-  Grid dr = Rings(48, 72, st.hem, 1.31f, 0.01f);
+  RayGrid dr = Rings(48, 72, st.hem, 1.31f, 0.01f);
   Cast(dr, all, g.offset, 0.4f);
   HullRings(dr, 0, dr.rows);
   Flare(dr, 0.86f, st.flare);
@@ -687,7 +687,7 @@ Files Dress(const Style& st) {
   Field torso = Subset([](int t) { return IsTorsoTag(t); });
   for (int s = 0; s < 2; ++s) {
     const float sx = s == 0 ? -1.0f : 1.0f;
-    Grid strip;
+    RayGrid strip;
     strip.ring = false;
     strip.Resize(22, 3);
     for (int j = 0; j < strip.rows; ++j) {
