@@ -10,7 +10,8 @@
 // spot, and the benchmark's own finger (the same injected touch events) grabs the next ring.
 //   Adjust drag: the finger sweeps back and forth along the objective's line, short of the target,
 //     so every frame the garment's shapes change, the pin rides on the deformed garment and the left
-//     hand follows the dragged vertex (OnAnyObjectiveUpdated).
+//     hand follows the dragged vertex (OnAnyObjectiveUpdated); the chat beside the character runs
+//     (shown since the first objective, comments and emojis coming).
 //   Smooth stroke: the bot plays on to the ironing step and irons for a moment; the benchmark's
 //     finger then keeps the iron going back and forth over the overlay.
 
@@ -55,6 +56,7 @@
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 #include "game/gameplay/cloth/CharacterClothSmooth.h"
+#include "game/screens/Chat.h"
 #include "bench/support/LevelScene.h"
 
 using engine::Vector2;
@@ -181,7 +183,14 @@ void BM_LevelFrameAdjustDragWithPins(benchmark::State& state) {
     level.Frame();
   }
 
+  Chat* chat = engine::FindObjectOfType<Chat>();
+  if (!chat || !chat->active()) {
+    level.Fail("the chat is not running during the drag");
+    state.SkipWithError(level.error().c_str());
+    return;
+  }
   engine::SkinnedMeshRenderer* garment = o->_renderer.get();
+  int chatShown = 0;
   const long camerasBefore = CamerasDrawn();
   const long before = g_allocations.load();
   float lowest = 1e9f, highest = -1e9f;
@@ -199,9 +208,11 @@ void BM_LevelFrameAdjustDragWithPins(benchmark::State& state) {
     const Vector3 now = hands->leftHandPosition();
     handTravel += Vector3::Distance(hand, now);
     hand = now;
+    chatShown += chat->active() && chat->alpha() > 0 ? 1 : 0;
   }
   const long allocations = g_allocations.load() - before;
   if (!o->active() || !o->modificationActive()) state.SkipWithError("the drag ended during the run");
+  if (chatShown == 0) state.SkipWithError("the chat was hidden during the run");
   if (snapped > 0) state.SkipWithError("the ring snapped on its target during the run");
   state.counters["cameras/frame"] =
       static_cast<double>(CamerasDrawn() - camerasBefore) / static_cast<double>(state.iterations());
@@ -209,6 +220,8 @@ void BM_LevelFrameAdjustDragWithPins(benchmark::State& state) {
   state.counters["garment vertices"] =
       garment && garment->sharedMesh() ? garment->sharedMesh()->vertexCount() : 0;
   state.counters["hand travel/frame"] = handTravel / static_cast<double>(state.iterations());
+  state.counters["chat shown %"] = 100.0 * chatShown / static_cast<double>(state.iterations());
+  state.counters["chat comments"] = static_cast<double>(chat->messages().size());
   state.counters["progress low"] = lowest;
   state.counters["progress high"] = highest;
   state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

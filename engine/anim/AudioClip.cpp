@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Reflection.h"
 #include "engine/scene/AssetDatabase.h"
 
@@ -26,7 +27,7 @@ std::unique_ptr<AudioClip> AudioClip::ReadWavFile(const std::string& file, std::
   };
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail("cannot open the file");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes = Files::ReadRest(in);
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     return fail("not a WAV file (no RIFF/WAVE header)");
   uint16_t format = 0, channels = 0, bits = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace engine::Files {
 
@@ -29,6 +30,24 @@ bool WriteAtomically(const std::string& path, const std::uint8_t* data, size_t s
     return fail("cannot replace the file (" + ec.message() + ")");
   }
   return true;
+}
+
+std::vector<std::uint8_t> ReadRest(std::istream& in) {
+  std::vector<std::uint8_t> bytes;
+  const std::istream::pos_type here = in.tellg();
+  if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = in.tellg();
+    in.seekg(here);
+    if (end != std::istream::pos_type(-1) && end >= here && in) {
+      bytes.resize(static_cast<size_t>(end - here));
+      in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<size_t>(in.gcount()));
+      return bytes;
+    }
+  }
+  in.clear();
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
 }
 
 }  // namespace engine::Files

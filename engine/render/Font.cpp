@@ -9,6 +9,7 @@
 
 #include <stb/stb_truetype.h>  // glyph metrics and rasterising (libstb)
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
@@ -31,7 +32,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
     return nullptr;
   }
   std::unique_ptr<Font> f(new Font());
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  f->data_ = Files::ReadRest(in);
   f->info_ = std::make_unique<stbtt_fontinfo>();
   int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
   if (f->data_.empty() || offset < 0 || !stbtt_InitFont(f->info_.get(), f->data_.data(), offset)) {

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/AssetDatabase.h"
@@ -71,7 +72,7 @@ bool SandboxRead(std::vector<unsigned char>* out, std::string* err, const std::s
     if (err) *err += "cannot open buffer '" + file + "'\n";
     return false;
   }
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  *out = Files::ReadRest(in);
   return true;
 }
 
@@ -192,7 +193,7 @@ bool ReadModel(const std::string& path, tinygltf::Model* model, std::string* err
     *error = "cannot open the file";
     return false;
   }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes = Files::ReadRest(in);
   return ReadModelBytes(bytes, fs::absolute(fs::path(path)).parent_path().string(), LooksBinary(path, bytes), model, error);
 }
 

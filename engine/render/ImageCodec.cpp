@@ -226,7 +226,7 @@ std::unique_ptr<Texture> ReadTextureFile(const std::string& path, std::string* e
     SetError(error, "cannot open the file");
     return nullptr;
   }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes = Files::ReadRest(in);
   auto texture = std::make_unique<Texture>();
   if (!texture->LoadImage(bytes, error)) return nullptr;
   texture->SetName(std::filesystem::path(path).stem().string());

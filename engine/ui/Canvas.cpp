@@ -1,3 +1,5 @@
+#include "engine/core/CachedCast.h"
+#include "engine/core/CachedCast.h"
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -39,7 +41,7 @@ void Canvas::SetMatchWidthOrHeight(float v) {
   ApplyScreenSize();
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject() ? dynamic_cast<RectTransform*>(transform()) : nullptr; }
+RectTransform* Canvas::rectTransform() const { return gameObject() ? CachedCast<RectTransform>(transform()) : nullptr; }
 
 bool Canvas::isRootCanvas() const {
   if (!gameObject()) return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ CanvasGroup::State CanvasGroup::Combine(const GameObject* go, State parent) {
   bool ignore = false;
   bool any = false;
   for (auto& comp : go->components()) {
-    auto* cg = dynamic_cast<CanvasGroup*>(comp.get());
+    auto* cg = CachedCast<CanvasGroup>(comp.get());
     if (!cg || !cg->enabled()) continue;
     any = true;
     own.alpha *= std::clamp(cg->alpha_, 0.0f, 1.0f);

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +17,7 @@ void Graphic::Awake() {
   UISystem::Attach();
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? dynamic_cast<RectTransform*>(transform()) : nullptr; }
+RectTransform* Graphic::rectTransform() const { return gameObject() ? CachedCast<RectTransform>(transform()) : nullptr; }
 
 Canvas* Graphic::canvas() const { return GetComponentInParent<Canvas>(); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/math/Mathf.h"
@@ -35,18 +36,18 @@ void LayoutGroup::Awake() {
   UISystem::Attach();
 }
 
-RectTransform* LayoutGroup::rectTransform() const { return gameObject() ? dynamic_cast<RectTransform*>(transform()) : nullptr; }
+RectTransform* LayoutGroup::rectTransform() const { return gameObject() ? CachedCast<RectTransform>(transform()) : nullptr; }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
   Transform* t = transform();
   if (!t) return out;
   for (int i = 0, n = t->childCount(); i < n; ++i) {
-    auto* rt = dynamic_cast<RectTransform*>(t->GetChild(i));
+    auto* rt = CachedCast<RectTransform>(t->GetChild(i));
     if (!rt || !rt->gameObject()->activeInHierarchy()) continue;
     bool ignore = false;
-    for (LayoutElement* le : rt->gameObject()->GetComponents<LayoutElement>())
-      if (le->enabled() && le->ignoreLayout()) ignore = true;
+    for (auto& comp : rt->gameObject()->components())
+      if (auto* le = CachedCast<LayoutElement>(comp.get()); le && le->enabled() && le->ignoreLayout()) ignore = true;
     if (!ignore) out.push_back(rt);
   }
   return out;
@@ -80,8 +81,10 @@ std::uint64_t LayoutGroup::Signature() const {
   h.Add(padding_.left).Add(padding_.right).Add(padding_.top).Add(padding_.bottom).Add(static_cast<int>(childAlignment_));
   for (RectTransform* c : rectChildren()) {
     h.Add(c).Add(c->rect().size()).Add(c->pivot());
-    for (int axis = 0; axis < 2; ++axis)
-      h.Add(LayoutUtility::GetMinSize(c, axis)).Add(LayoutUtility::GetPreferredSize(c, axis)).Add(LayoutUtility::GetFlexibleSize(c, axis));
+    for (int axis = 0; axis < 2; ++axis) {
+      const LayoutSizes s = LayoutUtility::GetSizes(c, axis);
+      h.Add(s.min).Add(s.preferred).Add(s.flexible);
+    }
   }
   return h.value();
 }
@@ -96,16 +99,17 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
     *preferred = *min;
     *flexible = 0;
   } else {
-    *min = LayoutUtility::GetMinSize(child, axis);
-    *preferred = LayoutUtility::GetPreferredSize(child, axis);
-    *flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    const LayoutSizes s = LayoutUtility::GetSizes(child, axis);
+    *min = s.min;
+    *preferred = s.preferred;
+    *flexible = s.flexible;
   }
   if (expand) *flexible = std::max(*flexible, 1.0f);
 }
 
-HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(int axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(int axis) const {
   float pad = static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
-  Totals t{pad, pad, 0};
+  LayoutSizes t{pad, pad, 0};
   bool across = vertical_ != (axis == 1);  // the axis the children do not follow one another on
   auto children = rectChildren();
   for (RectTransform* c : children) {
@@ -132,6 +136,7 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(in
 float HorizontalOrVerticalLayoutGroup::minSize(int axis) const { return Calc(axis).min; }
 float HorizontalOrVerticalLayoutGroup::preferredSize(int axis) const { return Calc(axis).preferred; }
 float HorizontalOrVerticalLayoutGroup::flexibleSize(int axis) const { return Calc(axis).flexible; }
+LayoutSizes HorizontalOrVerticalLayoutGroup::sizes(int axis) const { return Calc(axis); }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
   RectTransform* rt = rectTransform();
@@ -157,7 +162,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     }
     return;
   }
-  Totals totals = Calc(axis);
+  const LayoutSizes totals = Calc(axis);
   float pos = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
   float flexMultiplier = 0;
   float surplus = size - totals.preferred;

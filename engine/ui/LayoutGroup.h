@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UITypes.h"
 
 namespace engine {
@@ -31,6 +32,8 @@ class LayoutGroup : public Component {
   virtual float minSize(int axis) const;
   virtual float preferredSize(int axis) const;
   virtual float flexibleSize(int axis) const;
+  // The three at once (a group that works them out together gives them in one go).
+  virtual LayoutSizes sizes(int axis) const { return {minSize(axis), preferredSize(axis), flexibleSize(axis)}; }
   // Places the children in the current rect.
   virtual void Arrange() {}
 
@@ -75,6 +78,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float minSize(int axis) const override;
   float preferredSize(int axis) const override;
   float flexibleSize(int axis) const override;
+  LayoutSizes sizes(int axis) const override;
   void Arrange() override;
   std::uint64_t Signature() const override;
 
@@ -82,10 +86,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   explicit HorizontalOrVerticalLayoutGroup(bool vertical = false) : vertical_(vertical) {}
 
  private:
-  struct Totals {
-    float min, preferred, flexible;
-  };
-  Totals Calc(int axis) const;
+  LayoutSizes Calc(int axis) const;
   void ChildSizes(RectTransform* child, int axis, float* min, float* preferred, float* flexible) const;
   void SetChildrenAlongAxis(int axis);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
@@ -19,42 +20,45 @@ namespace LayoutUtility {
 
 namespace {
 
-enum class Which { Min, Preferred, Flexible };
-
-float Get(const RectTransform* rect, int axis, Which which) {
-  if (!rect || !rect->gameObject()) return 0;
-  const GameObject* go = rect->gameObject();
+// One size: the last LayoutElement value set wins, else the largest of the others.
+struct SizeVote {
   float best = 0;
   bool overridden = false;
   float override = 0;
-  for (auto& comp : go->components()) {
-    Component* c = comp.get();
-    if (!c->enabled()) continue;
-    if (auto* le = dynamic_cast<LayoutElement*>(c)) {
-      float v = which == Which::Min ? (axis == 0 ? le->minWidth() : le->minHeight())
-                : which == Which::Preferred ? (axis == 0 ? le->preferredWidth() : le->preferredHeight())
-                                            : (axis == 0 ? le->flexibleWidth() : le->flexibleHeight());
-      if (v >= 0) {
-        overridden = true;
-        override = v;
-      }
-    } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
-      float v = which == Which::Min ? g->minSize(axis) : which == Which::Preferred ? g->preferredSize(axis) : g->flexibleSize(axis);
-      best = std::max(best, v);
-    } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
-      if (which == Which::Preferred) best = std::max(best, gr->PreferredSize(axis));
-    }
+  void Set(float v) {
+    if (v >= 0) overridden = true, override = v;
   }
-  return overridden ? override : best;
-}
+  void Offer(float v) { best = std::max(best, v); }
+  float value() const { return overridden ? override : best; }
+};
 
 }  // namespace
 
-float GetMinSize(const RectTransform* rect, int axis) { return Get(rect, axis, Which::Min); }
-float GetPreferredSize(const RectTransform* rect, int axis) {
-  return std::max(Get(rect, axis, Which::Min), Get(rect, axis, Which::Preferred));
+LayoutSizes GetSizes(const RectTransform* rect, int axis) {
+  if (!rect || !rect->gameObject()) return {};
+  SizeVote min, preferred, flexible;
+  for (auto& comp : rect->gameObject()->components()) {
+    Component* c = comp.get();
+    if (!c->enabled()) continue;
+    if (auto* le = CachedCast<LayoutElement>(c)) {
+      min.Set(axis == 0 ? le->minWidth() : le->minHeight());
+      preferred.Set(axis == 0 ? le->preferredWidth() : le->preferredHeight());
+      flexible.Set(axis == 0 ? le->flexibleWidth() : le->flexibleHeight());
+    } else if (auto* g = CachedCast<LayoutGroup>(c)) {
+      const LayoutSizes s = g->sizes(axis);
+      min.Offer(s.min);
+      preferred.Offer(s.preferred);
+      flexible.Offer(s.flexible);
+    } else if (auto* gr = CachedCast<Graphic>(c)) {
+      preferred.Offer(gr->PreferredSize(axis));
+    }
+  }
+  return {min.value(), std::max(min.value(), preferred.value()), flexible.value()};
 }
-float GetFlexibleSize(const RectTransform* rect, int axis) { return Get(rect, axis, Which::Flexible); }
+
+float GetMinSize(const RectTransform* rect, int axis) { return GetSizes(rect, axis).min; }
+float GetPreferredSize(const RectTransform* rect, int axis) { return GetSizes(rect, axis).preferred; }
+float GetFlexibleSize(const RectTransform* rect, int axis) { return GetSizes(rect, axis).flexible; }
 
 }  // namespace LayoutUtility
 
@@ -68,29 +72,30 @@ void FitPass(RectTransform* rt) {
   GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
   for (int i = 0, n = rt->childCount(); i < n; ++i)
-    if (auto* c = dynamic_cast<RectTransform*>(rt->GetChild(i))) FitPass(c);
-  for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
-    if (f->enabled()) f->Fit();
+    if (auto* c = CachedCast<RectTransform>(rt->GetChild(i))) FitPass(c);
+  for (auto& comp : go->components())
+    if (auto* f = CachedCast<ContentSizeFitter>(comp.get()); f && f->enabled()) f->Fit();
 }
 
 void ArrangePass(RectTransform* rt, bool force) {
   GameObject* go = rt->gameObject();
   if (!go->activeInHierarchy()) return;
-  for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) {
-    if (!g->enabled()) continue;
+  for (auto& comp : go->components()) {
+    auto* g = CachedCast<LayoutGroup>(comp.get());
+    if (!g || !g->enabled()) continue;
     if (force || g->Signature() != g->lastSignature) {
       g->Arrange();
       g->lastSignature = g->Signature();
     }
   }
   for (int i = 0, n = rt->childCount(); i < n; ++i)
-    if (auto* c = dynamic_cast<RectTransform*>(rt->GetChild(i))) ArrangePass(c, force);
+    if (auto* c = CachedCast<RectTransform>(rt->GetChild(i))) ArrangePass(c, force);
 }
 
 void Unmark(RectTransform* rt) {
   for (LayoutGroup* g : rt->gameObject()->GetComponents<LayoutGroup>()) g->lastSignature = 0;
   for (int i = 0, n = rt->childCount(); i < n; ++i)
-    if (auto* c = dynamic_cast<RectTransform*>(rt->GetChild(i))) Unmark(c);
+    if (auto* c = CachedCast<RectTransform>(rt->GetChild(i))) Unmark(c);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CachedCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/Canvas.h"
@@ -27,7 +28,7 @@ bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 // ---------------------------------------------------------------- sync with the pose
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (auto* p = CachedCast<const RectTransform>(parent())) return p->rect();
   return {};
 }
 
@@ -57,7 +58,7 @@ void RectTransform::Sync() const {
 
 void RectTransform::PropagateToChildren() {
   for (int i = 0, n = childCount(); i < n; ++i)
-    if (auto* c = dynamic_cast<RectTransform*>(GetChild(i))) {
+    if (auto* c = CachedCast<RectTransform>(GetChild(i))) {
       c->Sync();
       c->PropagateToChildren();
     }
@@ -206,7 +207,7 @@ Rect RectTransform::screenRect() const {
 Rect RectTransform::canvasRect() const {
   const RectTransform* root = nullptr;
   for (const Transform* t = this; t; t = t->parent())
-    if (auto* rt = dynamic_cast<const RectTransform*>(t))
+    if (auto* rt = CachedCast<const RectTransform>(t))
       if (rt->gameObject()->GetComponent<Canvas>()) root = rt;
   if (!root) return screenRect();
   Vector3 c[4];
@@ -251,7 +252,7 @@ bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint
 
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+  if (auto* rt = CachedCast<RectTransform>(go->transform())) return rt;
   return go->ReplaceTransform<RectTransform>();
 }
 

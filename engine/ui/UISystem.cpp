@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CachedCast.h"
 #include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/render/FrameDescription.h"
@@ -56,10 +57,10 @@ void UpdateCanvases() {
   std::vector<RectTransform*> roots;
   Engine::Current().ForEachRoot([&](GameObject* root) {
     root->Walk(false, [&](GameObject* go) {
-      auto* rt = dynamic_cast<RectTransform*>(go->transform());
+      auto* rt = CachedCast<RectTransform>(go->transform());
       if (!rt) return true;  // UI lives under rect transforms only
       for (auto& comp : go->components())
-        if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && c->enabled() && c->isRootCanvas()) {
+        if (auto* c = CachedCast<Canvas>(comp.get()); c && c->enabled() && c->isRootCanvas()) {
           c->ApplyScreenSize();
           roots.push_back(rt);
           break;
@@ -97,10 +98,10 @@ void Visit(GameObject* go, int batch, CanvasGroup::State groups, bool clipped, R
     Component* c = comp.get();
     if (!c->enabled()) continue;
     if (!canvas)
-      if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
-    if (auto* m = dynamic_cast<Mask*>(c)) mask = m, clips = true;
-    else if (dynamic_cast<RectMask2D*>(c)) clips = true;
-    else if (dynamic_cast<Graphic*>(c)) hasGraphic = true;
+      if (auto* cv = CachedCast<Canvas>(c)) canvas = cv;
+    if (auto* m = CachedCast<Mask>(c)) mask = m, clips = true;
+    else if (CachedCast<RectMask2D>(c)) clips = true;
+    else if (CachedCast<Graphic>(c)) hasGraphic = true;
   }
   if (canvas && (batch < 0 || canvas->overrideSorting())) {
     batches.push_back({canvas, canvas->sortingOrder(), {}});
@@ -110,7 +111,7 @@ void Visit(GameObject* go, int batch, CanvasGroup::State groups, bool clipped, R
   if (batch >= 0) {
     if (hasGraphic)
       for (auto& comp : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = CachedCast<Graphic>(comp.get());
         if (!g || !g->enabled()) continue;
         UIDrawItem item;
         item.graphic = g;
@@ -126,7 +127,7 @@ void Visit(GameObject* go, int batch, CanvasGroup::State groups, bool clipped, R
         batches[static_cast<size_t>(batch)].items.push_back(item);
       }
     if (clips)
-      if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) {
+      if (auto* rt = CachedCast<RectTransform>(go->transform())) {
         Rect r = rt->screenRect();
         clip = clipped ? Intersect(clip, r) : r;
         clipped = true;
