@@ -99,7 +99,8 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
 
   // The level is won as after the shutter: the success screen's end of level, then SUCCESS. Once
   // the reward has counted up, "No thanks" (the bottom of the reward card) takes it; then the
-  // bonus level offer's "No thanks" (at the bottom of its card) loads the next level scene.
+  // progressive unlock's "No thanks" (below its card) loads the next level scene (the bonus offer
+  // only comes every seventh level).
   auto* success = engine::FindObjectOfType<CustomSuccessView>();
   ASSERT_NE(success, nullptr);
   success->EndLevel();
@@ -113,7 +114,7 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
   w.Seconds(2.0f);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Currency"), 320) << "the gift and the first level's 120";
   EXPECT_TRUE(success->IsSecondPanelShown());
-  Tap({270, 362});
+  Tap({270, 252});
   ASSERT_TRUE(RunUntilActive(w, "Tutorial 2", 10)) << w.log().Dump();
   EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 3, "
                           "scenes/Tutorial 2.scene.json"));
