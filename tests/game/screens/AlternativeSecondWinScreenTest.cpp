@@ -45,6 +45,16 @@ TEST(BonusOffer, TheBonusSceneDueAtALevel) {
   EXPECT_EQ(AlternativeSecondWinScreen::BonusScenePathFor(pipeline, 9), "scenes/A") << "no step: index 0";
 }
 
+// A video is offered; the level is won, its reward taken as it is, and the second panel is up.
+void WinAndGoToTheSecondPanel(EndScreens& s) {
+  ASSERT_TRUE(s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }));
+  s.Win();
+  s.Run(5.2f);
+  s.Tap(std::string(EndScreens::kScreen) + "NoThanksRow/NoThanks");
+  ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 3));
+  s.Run(0.5f);
+}
+
 TEST(BonusOffer, IsDueEveryOccurrenceStepLevelsAndNeverFromABonusLevel) {
   LevelPipelineScriptable pipeline;
   pipeline.BonusSceneOccurenceStep = 7;
@@ -70,12 +80,7 @@ TEST(BonusOffer, AtALevelWithoutAnOccurrenceTheSuccessScreenShowsItsOwnSecondPan
   EndScreens s(w, 2);  // the success makes it level 3
   s.Play();
   ASSERT_NE(s.success()->alternativeSecondWinScreen(), nullptr) << "the content has bonus scenes";
-  ASSERT_TRUE(s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }));
-  s.Win();
-  s.Run(5.2f);
-  s.Tap(std::string(EndScreens::kScreen) + "NoThanksRow/NoThanks");
-  ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 3));
-  s.Run(0.5f);
+  ASSERT_NO_FATAL_FAILURE(WinAndGoToTheSecondPanel(s));
   EXPECT_TRUE(s.Active("SuccessScreen/SecondPanel"));
   auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
   EXPECT_EQ(offer->_group->alpha(), 0.0f);
@@ -103,12 +108,7 @@ TEST(BonusOffer, WithBonusScenesItIsTheSecondPanelAndItsVideoLoadsTheBonusLevel)
   auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
   offer->Start();  // as at the start of a scene whose pipeline has bonus scenes
   ASSERT_EQ(s.success()->alternativeSecondWinScreen(), offer);
-  ASSERT_TRUE(s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }));
-  s.Win();
-  s.Run(5.2f);
-  s.Tap(std::string(EndScreens::kScreen) + "NoThanksRow/NoThanks");
-  ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 3));
-  s.Run(0.5f);
+  ASSERT_NO_FATAL_FAILURE(WinAndGoToTheSecondPanel(s));
   EXPECT_FALSE(s.Active("SuccessScreen/SecondPanel")) << "the offer stands in for it";
   EXPECT_EQ(offer->_group->alpha(), 1.0f);
   EXPECT_TRUE(offer->_group->interactable());
