@@ -732,8 +732,12 @@ struct LevelGarment {
 const std::vector<LevelGarment>& LevelGarments() {
   using F = Family;
   static const std::vector<LevelGarment> kTable = {
+      {"tutorial-2", "top", F::kShirt, {0.96f, 0.94f, 0.9f, 1}, 0.89f, 0, 0.16f, 1.8f, {}},
+      {"tutorial-2", "skirt", F::kSkirt, {0.4f, 0.45f, 0.75f, 1}, 0.55f, 0.3f, 0, 1.8f, {0, 1}},
       {"tutorial-3", "top", F::kShirt, {0.95f, 0.9f, 0.82f, 1}, 0.9f, 0, 0.15f, 1.8f, {}},
       {"tutorial-3", "skirt", F::kSkirt, {0.55f, 0.35f, 0.7f, 1}, 0.5f, 0.28f, 0, 1.8f, {}},
+      {"game-1", "top", F::kShirt, {0.92f, 0.96f, 0.94f, 1}, 0.91f, 0, 0.14f, 1.85f, {0, 1}},
+      {"game-1", "skirt", F::kSkirt, {0.3f, 0.4f, 0.6f, 1}, 0.57f, 0.32f, 0, 1.85f, {0, 1}},
       {"game-2", "top", F::kShirt, {0.9f, 0.95f, 0.98f, 1}, 0.88f, 0, 0.17f, 1.9f, {}},
       {"game-2", "trousers", F::kTrousers, {0.25f, 0.3f, 0.5f, 1}, 0.13f, 0, 0, 1.9f, {0, 1}},
       {"game-3", "top", F::kShirt, {0.98f, 0.85f, 0.85f, 1}, 0.9f, 0, 0.15f, 1.95f, {0, 1, 2}},

@@ -49,6 +49,8 @@ const std::vector<std::string> kGarmentShapes = {"Feets", "Misplace0", "TooFar0"
 // The levels' own garments (levels/<level>/<role>.glb, each with its _crumple overlay) and how
 // many spots each has.
 const std::vector<std::pair<std::string, int>> kLevelGarments = {
+    {"levels/tutorial-2/top", 0}, {"levels/tutorial-2/skirt", 2}, {"levels/game-1/top", 2},
+    {"levels/game-1/skirt", 2},
     {"levels/tutorial-3/top", 0}, {"levels/tutorial-3/skirt", 0}, {"levels/game-2/top", 0},
     {"levels/game-2/trousers", 2}, {"levels/game-3/top", 3},      {"levels/game-3/skirt", 0},
     {"levels/game-4/dress", 3},    {"levels/game-5/top", 3},      {"levels/game-5/skirt", 3},
