@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/bot/BotSession.h"
 #include "game/bot/FingerPath.h"
 #include "game/bot/StuckWatch.h"
+#include "game/gameplay/Character.h"
 #include "game/gameplay/cloth/CharacterClothAdjust.h"
 #include "game/gameplay/cloth/CharacterClothAdjustObjective.h"
 
@@ -27,6 +30,27 @@ Vector2 XY(Vector3 v) { return BotSession::XY(v); }
 Vector3 RingPosition(const CharacterClothAdjustObjective& objective) {
   if (engine::SpriteRenderer* ring = objective.anchor()) return ring->transform()->position();
   return objective.AnchorPositionFor(objective.currentBlend());
+}
+
+// The point of the pull line the game reads for a drag ray hitting `world` (the line's nearest
+// point in x and y, taken at the ring's depth).
+Vector3 OnLine(const CharacterClothAdjustObjective& o, Vector3 world) {
+  const Vector3 s = o.startPoint();
+  const Vector3 dir = (o.endPoint() - s).normalized();
+  const Vector3 p(world.x, world.y, o.AnchorPositionFor(o.currentBlend()).z);
+  const Vector3 on = s + dir * Vector3::Dot(p - s, dir);
+  return Vector3(on.x, on.y, 0.0f);
+}
+
+// What the drag ray through `screen` hits: the garments, the body or the backdrop behind them
+// (every layer but the anchors'), as the finger's ray does.
+bool DragHit(engine::Camera& camera, Vector2 screen, Vector3* point) {
+  engine::RaycastHit hit;
+  const int anchors = engine::LayerMask::GetMask({"Anchor"});
+  if (!engine::Physics::Raycast(camera.ScreenPointToRay(screen), &hit, Character::kRaycastDistance, ~anchors))
+    return false;
+  *point = hit.point;
+  return true;
 }
 
 bool OnScreen(Vector3 screen) {
@@ -88,6 +112,13 @@ void AdjustStepPlayer::Play() {
     }
     case Act::Press: PlanDrag(); return;
     case Act::Drag:
+      // A player stops pulling the moment the ring snaps onto its target: the move sent since
+      // then is taken back to where it snapped.
+      if (CharacterClothAdjustObjective* o = objective_.get(); o && o->isPerfect() && s_.finger.following()) {
+        s_.finger.Follow({});
+        s_.finger.MoveTo(lastDragPoint_);
+      }
+      lastDragPoint_ = s_.finger.position();
       if (!s_.finger.following()) {
         s_.act = Act::Correct;
         corrections_ = 0;
@@ -111,6 +142,10 @@ void AdjustStepPlayer::StartDrag(CharacterClothAdjustObjective& target) {
   }
   objective_ = &target;
   dragStartRing_ = ring;
+  Vector3 grab;
+  pullKnown_ = DragHit(*camera, XY(screen), &grab);
+  if (pullKnown_) pullStart_ = OnLine(target, grab);
+  pullStartBlend_ = target.currentBlend();
   wrongSeen_ = false;
   s_.finger.Down(XY(screen));
   s_.act = Act::Press;
@@ -151,9 +186,13 @@ void AdjustStepPlayer::PlanDrag() {
                                  ? ringTravel * kDeceleration
                                  : ringTravel + kDecelerationDistance - kDecelerationDistance / kDeceleration;
   const Vector2 aim = XY(dragStartRing_) + dir * (needed < 0 ? -fingerTravel : fingerTravel);
-  const Vector3 to = camera->WorldToScreenPoint(Vector3(aim.x, aim.y, dragStartRing_.z));
+  Vector2 to = XY(camera->WorldToScreenPoint(Vector3(aim.x, aim.y, dragStartRing_.z)));
+  // Off the garment the ray lands on something nearer or further than the ring: aim where the
+  // game will read the target, when some point along the way reads it.
+  AimAtTarget(*o, *camera, &to);
+  lastDragPoint_ = s_.finger.position();
   s_.finger.Follow(
-      FingerPath::Drag(s_.finger.position(), XY(to), FingerPath::DragMoves(kDragSeconds, BotSession::FrameTime())));
+      FingerPath::Drag(s_.finger.position(), to, FingerPath::DragMoves(kDragSeconds, BotSession::FrameTime())));
   s_.act = Act::Drag;
 }
 
@@ -176,7 +215,98 @@ void AdjustStepPlayer::Correct() {
                          : 1.0f;
   const Vector3 from = camera->WorldToScreenPoint(ring);
   const Vector3 to = camera->WorldToScreenPoint(ring + left * gain);
-  s_.finger.MoveTo(s_.finger.position() + (XY(to) - XY(from)));
+  Vector2 next = s_.finger.position() + (XY(to) - XY(from));
+  AimAtTarget(*o, *camera, &next);
+  s_.finger.MoveTo(next);
+}
+
+// The progress the game reads for the finger at `screen` during this pull (NaN when the ray
+// hits nothing): the travel along the line from where the pull started, slowed over its first
+// stretch.
+float AdjustStepPlayer::ProgressAt(const CharacterClothAdjustObjective& o, engine::Camera& camera, Vector2 screen) const {
+  Vector3 world;
+  if (!pullKnown_ || !DragHit(camera, screen, &world)) return std::nanf("");
+  const Vector3 n = OnLine(o, world);
+  const Vector2 line = XY(o.endPoint() - o.startPoint());
+  const float length = line.magnitude();
+  if (length <= 1e-5f) return std::nanf("");
+  const Vector2 moved = XY(n - pullStart_);
+  const float g = moved.magnitude();
+  const float travel = g < kDecelerationDistance ? g / kDeceleration
+                                                 : g - kDecelerationDistance + kDecelerationDistance / kDeceleration;
+  const float sign = Vector2::Dot(moved, line) >= 0 ? 1.0f : -1.0f;
+  return pullStartBlend_ + travel / length * 100.0f * sign;
+}
+
+// Searches screen lines along the pull, through `*screen` and then a little to either side of it,
+// for the point the game reads as the target (progress 100) and moves `*screen` there; leaves it
+// when no point comes within the snap.
+void AdjustStepPlayer::AimAtTarget(const CharacterClothAdjustObjective& o, engine::Camera& camera, Vector2* screen) const {
+  const Vector2 a = XY(camera.WorldToScreenPoint(o.startPoint()));
+  const Vector2 b = XY(camera.WorldToScreenPoint(o.endPoint()));
+  const float pixels = Vector2::Distance(a, b);
+  if (pixels < 1.0f) return;
+  const Vector2 dir = (b - a) / pixels;
+  const Vector2 side(-dir.y, dir.x);
+  const float window = 100.0f * o.perfectMaxDistanceIn() /
+                       std::max(1e-5f, XY(o.endPoint() - o.startPoint()).magnitude());
+  float bestError = std::fabs(ProgressAt(o, camera, *screen) - 100.0f);
+  if (std::isnan(bestError)) bestError = 1e9f;
+  Vector2 best = *screen;
+  // Off the line the drag ray may find other cloth (a thin strap, the body behind it).
+  for (float offset : {0.0f, -6.0f, 6.0f, -12.0f, 12.0f, -18.0f, 18.0f}) {
+    if (bestError <= window * 0.5f) break;
+    const Vector2 origin = *screen + side * offset;
+    float t = 0;
+    const float e = SearchLine(o, camera, origin, dir, 3.0f * pixels, &t);
+    if (e < bestError - 1e-3f) {
+      bestError = e;
+      best = origin + dir * t;
+    }
+  }
+  if (bestError <= window) *screen = BotFinger::ClampToScreen(best);
+}
+
+// Along origin + dir·t for |t| ≤ span: samples, halving between neighbours where the reading
+// crosses 100; the nearest reading wins (the target may sit at the edge of a jump). Returns its
+// distance from 100 (1e9 when nothing reads) and sets *bestT.
+float AdjustStepPlayer::SearchLine(const CharacterClothAdjustObjective& o, engine::Camera& camera, Vector2 origin,
+                                   Vector2 dir, float span, float* bestT) const {
+  constexpr int kSamples = 240;
+  float bestError = 1e9f;
+  *bestT = 0;
+  auto consider = [&](float t, float r) {
+    const float e = std::fabs(r - 100.0f);
+    if (!std::isnan(r) && (e < bestError - 1e-3f || (e <= bestError + 1e-3f && std::fabs(t) < std::fabs(*bestT)))) {
+      bestError = e;
+      *bestT = t;
+    }
+  };
+  float prevT = -span, prevR = ProgressAt(o, camera, origin + dir * prevT);
+  consider(prevT, prevR);
+  for (int i = 1; i <= kSamples; ++i) {
+    const float t = -span + 2.0f * span * i / kSamples;
+    const float r = ProgressAt(o, camera, origin + dir * t);
+    consider(t, r);
+    if (!std::isnan(r) && !std::isnan(prevR) && (prevR - 100.0f) * (r - 100.0f) <= 0) {
+      float lo = prevT, hi = t, rlo = prevR;
+      for (int k = 0; k < 12; ++k) {
+        const float mid = 0.5f * (lo + hi);
+        const float rm = ProgressAt(o, camera, origin + dir * mid);
+        if (std::isnan(rm)) break;
+        if ((rlo - 100.0f) * (rm - 100.0f) <= 0) hi = mid;
+        else {
+          lo = mid;
+          rlo = rm;
+        }
+      }
+      const float mid = 0.5f * (lo + hi);
+      consider(mid, ProgressAt(o, camera, origin + dir * mid));
+    }
+    prevT = t;
+    prevR = r;
+  }
+  return bestError;
 }
 
 // After the release: done (perfect), a rating for a near miss or an overshoot, or nothing at all

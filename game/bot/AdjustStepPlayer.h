@@ -1,7 +1,8 @@
 #pragma once
 // AdjustStepPlayer: the bot's adjust step. Each objective of the current garment in order: grab the
-// ring, drag it onto its target (the finger aims past it by the garment's slow first stretch),
-// nudge it on frame by frame until it snaps, let go, and record the rating the release shows.
+// ring, drag it onto its target (the finger aims past it by the garment's slow first stretch, or
+// where the drag ray, cast as the game casts it, reads the target), stop when it snaps or nudge it
+// on frame by frame until it does, let go, and record the rating the release shows.
 // An objective not placed after five tries, or one whose line has no length, stops the run.
 #include <cstdint>
 #include <string>
@@ -13,6 +14,9 @@
 
 class CharacterClothAdjust;
 class CharacterClothAdjustObjective;
+namespace engine {
+class Camera;
+}
 
 class AdjustStepPlayer : public StepPlayer {
  public:
@@ -35,6 +39,10 @@ class AdjustStepPlayer : public StepPlayer {
   void PlanDrag();
   void Correct();
   void Result();
+  float ProgressAt(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2 screen) const;
+  void AimAtTarget(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2* screen) const;
+  float SearchLine(const CharacterClothAdjustObjective& o, engine::Camera& camera, engine::Vector2 origin,
+                   engine::Vector2 dir, float span, float* bestT) const;
 
   engine::Ref<CharacterClothAdjustObjective> objective_;
   int objectiveIndex_ = -1;
@@ -43,5 +51,10 @@ class AdjustStepPlayer : public StepPlayer {
   bool wrongSeen_ = false;
   int wrongScore_ = 0;
   engine::Vector3 dragStartRing_;
+  engine::Vector2 lastDragPoint_;  // the finger before its latest move of the drag
   int corrections_ = 0;
+  // Where the game's pull started on the line, and the progress then (read at the press).
+  bool pullKnown_ = false;
+  engine::Vector3 pullStart_;
+  float pullStartBlend_ = 0;
 };

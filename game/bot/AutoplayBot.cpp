@@ -3,6 +3,7 @@
 // Sections: [helpers] [state] [frame] [menu] [steps] [ending]
 #include "game/bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -34,7 +35,7 @@ namespace {
 constexpr const char* kPlayLabel = "TAP TO PLAY";
 constexpr const char* kChooserDoneLabel = "DONE";  // the avatar chooser, open by itself on the first launch
 constexpr const char* kDailyClaimLabel = "CLAIM 200";  // the daily bonus's plain claim, over the menu
-constexpr double kRunLimitSeconds = 900.0;  // game time; a run never goes on past this
+constexpr double kLevelLimitSeconds = 300.0;  // game time per level asked; a run never goes on past their sum
 constexpr double kTapRetrySeconds = 2.0;    // the menu did not react: tap again
 constexpr int kTapFrames = 3;               // frames the finger rests on a tap
 constexpr int kMenuFrames = 10;             // the next level's menu is shown this long: the level is over
@@ -143,8 +144,8 @@ void AutoplayBot::State::Tick() {
   watch.Observe(ProgressMark(), now);
   if (watch.stuck(now)) {
     s.Stop("no progress for " + std::to_string(static_cast<int>(watch.limit())) + " s " + Describe());
-  } else if (now > kRunLimitSeconds) {
-    s.Stop("the run took longer than " + std::to_string(static_cast<int>(kRunLimitSeconds)) + " s");
+  } else if (const double limit = kLevelLimitSeconds * std::max(1, options.levels); now > limit) {
+    s.Stop("the run took longer than " + std::to_string(static_cast<int>(limit)) + " s");
   }
   if (s.over()) {
     phase = Phase::Finished;

@@ -37,6 +37,18 @@ std::string AlternativeSecondWinScreen::BonusScenePathFor(const LevelPipelineScr
   return pipeline.GetBonusScenePath(index);
 }
 
+bool AlternativeSecondWinScreen::IsOfferedAt(const LevelPipelineScriptable& pipeline, int level, bool bonusLevel) {
+  const int step = pipeline.BonusSceneOccurenceStep;
+  return !pipeline.BonusScenes.empty() && !bonusLevel && step > 0 && level > 0 && level % step == 0;
+}
+
+bool AlternativeSecondWinScreen::IsOfferedNow() const {
+  LevelPipelineScriptable* pipeline = ScenePipeline();
+  GameManager* game = GameManager::Instance();
+  if (!pipeline || !game) return false;
+  return IsOfferedAt(*pipeline, game->CurrentLevel() - SettingsKeys::kBonusOffset.Get(), game->IsBonusLevel());
+}
+
 engine::CanvasGroup* AlternativeSecondWinScreen::Group() {
   if (!_group) _group.Reset(GetComponent<engine::CanvasGroup>());
   return _group.get();

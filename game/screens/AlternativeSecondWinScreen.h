@@ -5,7 +5,8 @@
 // BonusSceneOccurenceStep levels) is marked played and loaded.
 //
 // It offers itself at start to the success screen above it whenever the level pipeline has bonus
-// scenes; without any, the success screen keeps its own second panel.
+// scenes; the success screen shows it instead of its own second panel only at a bonus occurrence
+// (IsOfferedAt), and keeps its own second panel at every other level.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,11 @@ class AlternativeSecondWinScreen : public engine::Component {
   // index (level - 1) / step, moved on by half the list when this is a bonus occurrence and every
   // bonus scene has been played.
   static std::string BonusScenePathFor(const LevelPipelineScriptable& pipeline, int level);
+  // Whether the offer is due after a success at `level` (CurrentLevel - "bonus_offset", after the
+  // level increment): every BonusSceneOccurenceStep levels, never from a bonus level itself.
+  static bool IsOfferedAt(const LevelPipelineScriptable& pipeline, int level, bool bonusLevel);
+  // The same for the running level.
+  bool IsOfferedNow() const;
 
   void Awake() override;
   void Start() override;

@@ -127,6 +127,11 @@ void CustomizableSuccesView::UseAlternativeSecondScreen(AlternativeSecondWinScre
   _alternativeSecondWinScreen.Reset(screen);
 }
 
+AlternativeSecondWinScreen* CustomizableSuccesView::OfferedAlternative() const {
+  AlternativeSecondWinScreen* alternative = _alternativeSecondWinScreen.get();
+  return alternative && alternative->IsOfferedNow() ? alternative : nullptr;
+}
+
 int CustomizableSuccesView::NextUnlockIndex() const {
   WinScreenUnlock* unlock = _winScreenUnlock.get();
   return unlock ? unlock->GetNextObjectIndex() : -1;
@@ -155,7 +160,7 @@ void CustomizableSuccesView::ScaleNiceMessage(float delay) {
 void CustomizableSuccesView::Show(bool _IsInstant) {
   EndScreen::RestartShow(showTweens, {_continueButtonGroup.get(), _messageGroup.get(), _scoreGroup.get(), _RewardGroup.get(),
                                        _RVGroup.get(), _delayedRVGroup.get()});
-  if (!_alternativeSecondWinScreen && NextUnlockIndex() == -1) _showSecondPanel = false;
+  if (!OfferedAlternative() && NextUnlockIndex() == -1) _showSecondPanel = false;
   HapticManager::Play(engine::HapticPattern::Success);
 
   float delay = 0;
@@ -275,7 +280,7 @@ void CustomizableSuccesView::ShowSecondPanel() {
   SetActive(_firstPanelGroup, false);
   secondPanelShown = true;
   SetGroupAlpha(_secondPanelGroup, 0);
-  if (AlternativeSecondWinScreen* alternative = _alternativeSecondWinScreen.get()) {
+  if (AlternativeSecondWinScreen* alternative = OfferedAlternative()) {
     SetActive(_secondPanelGroup, false);
     if (CanvasGroup* second = _secondPanelGroup.get()) second->SetInteractable(false);
     alternative->Show();

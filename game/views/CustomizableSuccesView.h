@@ -79,6 +79,8 @@ class CustomizableSuccesView : public SuccessView {
 
   // The index of the next progressive-unlock object (-1: none, or no unlock block).
   int NextUnlockIndex() const;
+  // The bonus offer when it is due at this level, else null (the own second panel shows).
+  AlternativeSecondWinScreen* OfferedAlternative() const;
   bool IsSecondPanelShown() const { return secondPanelShown; }
   AlternativeSecondWinScreen* alternativeSecondWinScreen() const { return _alternativeSecondWinScreen.get(); }
   const std::vector<engine::Tween>& ShowTweens() const { return showTweens; }

@@ -36,7 +36,7 @@ bool IsLegTag(int t) { return t >= kUpperLegL; }
 bool IsLegOf(int t, int side) { return side < 0 ? (t >= kUpperLegL && t <= kFootL) : (t >= kUpperLegR && t <= kFootR); }
 
 // A grid of rays: `rows` rings of `cols` rays (the seam column is repeated in the mesh).
-struct Grid {
+struct RayGrid {
   int rows = 0, cols = 0;
   std::vector<Vec3> origin, dir;
   std::vector<float> r;
@@ -54,14 +54,14 @@ struct Grid {
   }
 };
 
-void Cast(Grid& g, const Field& f, float offset, float tmax) {
+void Cast(RayGrid& g, const Field& f, float offset, float tmax) {
   for (int j = 0; j < g.rows; ++j)
     for (int i = 0; i < g.cols; ++i) g.R(j, i) = OuterHit(f, g.O(j, i), g.D(j, i), offset, tmax);
 }
 
 // Each ring of rows [j0, j1) pushed out to its convex hull (rays of a ring share one origin and
 // lie in one plane).
-void HullRings(Grid& g, int j0, int j1) {
+void HullRings(RayGrid& g, int j0, int j1) {
   for (int j = j0; j < j1; ++j) {
     Vec3 o = g.O(j, 0);
     Vec3 e1 = g.D(j, 0);
@@ -104,7 +104,7 @@ void HullRings(Grid& g, int j0, int j1) {
 }
 
 // Columns relaxed over hollows: a ray never ends inside the average of its neighbours.
-void RelaxColumns(Grid& g, int iterations) {
+void RelaxColumns(RayGrid& g, int iterations) {
   for (int it = 0; it < iterations; ++it) {
     std::vector<float> next = g.r;
     for (int j = 1; j + 1 < g.rows; ++j)
@@ -122,7 +122,7 @@ struct Part {
   int id = 0;
 };
 
-Part Mesh(const Grid& g, const float rect[4], bool vFromLastRow, int id) {
+Part Mesh(const RayGrid& g, const float rect[4], bool vFromLastRow, int id) {
   Part part;
   part.id = id;
   const int cols = g.ring ? g.cols + 1 : g.cols;
@@ -155,8 +155,8 @@ Part Mesh(const Grid& g, const float rect[4], bool vFromLastRow, int id) {
 }
 
 // Horizontal rings about the vertical line x = 0, z = zc, from y0 (row 0) to y1.
-Grid Rings(int rows, int cols, float y0, float y1, float zc) {
-  Grid g;
+RayGrid Rings(int rows, int cols, float y0, float y1, float zc) {
+  RayGrid g;
   g.ring = true;
   g.Resize(rows, cols);
   for (int j = 0; j < rows; ++j)
@@ -193,6 +193,7 @@ struct GarmentSpec {
   std::function<SkinWeights(const Part&, size_t)> weights;  // null: from the body
   float grow = 0.06f, lengthen = 0.06f;
   std::vector<int> crumpleParts;  // parts the crumpled overlay covers (empty: all)
+  float reach = 1.8f;             // every spot's pull, scaled
 };
 
 float Wrinkle(float u, float v) {
@@ -202,9 +203,9 @@ float Wrinkle(float u, float v) {
   return Clamp01(0.5f + 0.35f * a * b + 0.15f * c);
 }
 
-// Every spot's pull, scaled: long enough that a drag past the target can overshoot it (the snap
-// holds within 0.1 of the target) and that the player sees what is wrong.
-constexpr float kSpotReach = 1.8f;
+// Every spot's pull is scaled by the garment's `reach` (1.8 for the base files): long enough that
+// a drag past the target can overshoot it (the snap holds within 0.1 of the target) and that the
+// player sees what is wrong.
 
 Files BuildGarment(GarmentSpec& g) {
   const SdfModel& body = BodyModel();
@@ -243,7 +244,7 @@ Files BuildGarment(GarmentSpec& g) {
     for (size_t i = 0; i < s.size(); ++i) {
       if (owner[i].first != spot.part) continue;
       const Part& p = g.parts[owner[i].first];
-      Vec3 raw = spot.delta(p, owner[i].second) * kSpotReach;
+      Vec3 raw = spot.delta(p, owner[i].second) * g.reach;
       if (Length(raw) < 1e-6f) continue;
       Vec3 base = s.pos[i];
       dm[i] = PushOut(bodyField, base + raw, g.offset * 0.6f) - base;
@@ -383,7 +384,7 @@ SkinWeights HangingWeights(Vec3 p, float yTop, float yHem) {
 }
 
 // Below `yFlare` every column widens like an A-line skirt.
-void Flare(Grid& g, float yFlare, float slope) {
+void Flare(RayGrid& g, float yFlare, float slope) {
   int ref = 0;
   float bestDy = 1e9f;
   for (int j = 0; j < g.rows; ++j)
@@ -398,21 +399,78 @@ void Flare(Grid& g, float yFlare, float slope) {
   }
 }
 
-Files Shirt() {
+// What a garment file looks like, within its family: the base files (shirt.glb …) use each
+// family's defaults; the levels' files (levels/<level>/<role>.glb) vary them.
+struct Style {
+  std::string name, file;
+  std::array<float, 4> color;
+  float hem;             // height of the hem (the trousers: of the cuffs)
+  float flare = 0;       // skirt and dress: widening per metre below the thighs
+  float sleeve = 0.15f;  // shirt: where the sleeves end along the upper arm
+  float reach = 1.8f;    // every spot's pull, scaled
+  std::vector<int> spots;  // the family's spot kinds, in objective order
+};
+
+// Each ring of a shirt sleeve or strap is mirrored by side: -1 the left, +1 the right.
+Spot SleeveSpot(int side) {
+  const std::vector<Joint>& js = Joints();
+  const int ua = side < 0 ? kUpperArmL : kUpperArmR;
+  const int part = side < 0 ? 1 : 2;
+  Vec3 arm = Normalize(js[ua + 1].pos - js[ua].pos);
+  Spot sleeve;
+  sleeve.part = part;
+  sleeve.delta = [arm](const Part& p, size_t k) {
+    float t = 1 - p.v[k];  // 0 at the shoulder, 1 at the hem
+    return (arm * -0.075f + Normalize(p.soup.pos[k] - p.axisPoint[k]) * 0.008f) * Smoothstep(0.0f, 1.0f, t);
+  };
+  sleeve.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.3f), 0.4f); };
+  // The pushed-up sleeve bunches at the shoulder.
+  sleeve.extraKind = "additional";
+  sleeve.extra = [part](const Part& p, size_t k) {
+    if (p.id != part) return Vec3{};
+    return Normalize(p.soup.pos[k] - p.axisPoint[k]) * (0.007f * Falloff(std::fabs(p.v[k] - 0.8f), 0.25f));
+  };
+  return sleeve;
+}
+
+// Shirt spots: 0 the hem tucked up at the front left (the back settles in place), 1 the right
+// sleeve pushed up the arm (bunching at the shoulder), 2 the hem tucked up at the front right,
+// 3 the left sleeve pushed up.
+Spot ShirtSpot(int kind) {
+  switch (kind) {
+    case 0: {
+      Spot s = EdgeSpot(0, 1 - 35.0f / 360, 0.11f, 0, 0.3f, {0, 0.12f, 0}, 0.012f);
+      // In place the back of the hem settles 1.5 cm lower (it rides up with the tucked front).
+      s.extraKind = "reverse";
+      s.extra = [](const Part& p, size_t k) {
+        if (p.id != 0) return Vec3{};
+        float a = Falloff(CircularDistance(p.u[k], 0.5f), 0.3f) * Falloff(p.v[k], 0.35f);
+        return Vec3{0, -0.015f, 0} * a;
+      };
+      return s;
+    }
+    case 1: return SleeveSpot(1);
+    case 2: return EdgeSpot(0, 35.0f / 360, 0.11f, 0, 0.3f, {0, 0.12f, 0}, 0.012f);
+    default: return SleeveSpot(-1);
+  }
+}
+
+Files Shirt(const Style& st) {
   const std::vector<Joint>& js = Joints();
   GarmentSpec g;
-  g.name = "Shirt";
-  g.file = "shirt";
-  g.color = {0.93f, 0.93f, 0.96f, 1};
+  g.name = st.name;
+  g.file = st.file;
+  g.color = st.color;
+  g.reach = st.reach;
   g.offset = 0.012f;  // worn over skirts and trousers
   g.crumpleParts = {0};  // the body, not the sleeves (out of the iron's reach)
   Field torso = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
   // Torso: rings from the hem up to the armpits, then a cap over the shoulders to the neckline.
   const int ringRows = 26, capRows = 9, cols = 64;
   const Vec3 capOrigin{0, 1.3f, 0.01f};
-  Grid body = [&] {
-    Grid rings = Rings(ringRows, cols, 0.9f, 1.3f, 0.01f);
-    Grid b = rings;
+  RayGrid body = [&] {
+    RayGrid rings = Rings(ringRows, cols, st.hem, 1.3f, 0.01f);
+    RayGrid b = rings;
     b.Resize(ringRows + capRows, cols);
     std::copy(rings.origin.begin(), rings.origin.end(), b.origin.begin());
     std::copy(rings.dir.begin(), rings.dir.end(), b.dir.begin());
@@ -441,20 +499,20 @@ Files Shirt() {
   RelaxColumns(body, 4);
   static const float kBody[4] = {0, 0, 1, 0.66f};
   g.parts.push_back(Mesh(body, kBody, false, 0));
-  // Short sleeves along the upper arms.
+  // Sleeves along the upper arms.
   for (int s = 0; s < 2; ++s) {
     const int ua = s == 0 ? kUpperArmL : kUpperArmR;
     Vec3 a = js[ua].pos, dirArm = Normalize(js[ua + 1].pos - js[ua].pos);
     Vec3 f = Normalize(Vec3{0, 0, -1} - dirArm * Dot(Vec3{0, 0, -1}, dirArm));
     Vec3 side = Cross(dirArm, f);
     Field arm = Subset([ua](int t) { return t == ua; });
-    Grid sl;
+    RayGrid sl;
     sl.ring = true;
     sl.Resize(9, 28);
     for (int j = 0; j < sl.rows; ++j)
       for (int i = 0; i < sl.cols; ++i) {
         float ang = 2 * kPi * i / sl.cols;
-        sl.O(j, i) = a + dirArm * Lerp(-0.06f, 0.15f, static_cast<float>(j) / (sl.rows - 1));
+        sl.O(j, i) = a + dirArm * Lerp(-0.06f, st.sleeve, static_cast<float>(j) / (sl.rows - 1));
         sl.D(j, i) = f * std::cos(ang) + side * std::sin(ang);
       }
     Cast(sl, arm, g.offset + 0.003f, 0.12f);
@@ -464,69 +522,86 @@ Files Shirt() {
     static const float kSleeveL[4] = {0, 0.68f, 0.49f, 1}, kSleeveR[4] = {0.51f, 0.68f, 1, 1};
     g.parts.push_back(Mesh(sl, s == 0 ? kSleeveL : kSleeveR, true, 1 + s));
   }
-  // Spot 0: the hem at the front left tucked up; spot 1: the right sleeve pushed up the arm.
-  g.spots.push_back(EdgeSpot(0, 1 - 35.0f / 360, 0.11f, 0, 0.3f, {0, 0.12f, 0}, 0.012f));
-  // In place the back of the hem settles 1.5 cm lower (it rides up with the tucked front).
-  g.spots.back().extraName = "Relax0";
-  g.spots.back().extraKind = "reverse";
-  g.spots.back().extra = [](const Part& p, size_t k) {
-    if (p.id != 0) return Vec3{};
-    float a = Falloff(CircularDistance(p.u[k], 0.5f), 0.3f) * Falloff(p.v[k], 0.35f);
-    return Vec3{0, -0.015f, 0} * a;
-  };
-  Vec3 armR = Normalize(js[kLowerArmR].pos - js[kUpperArmR].pos);
-  Spot sleeve;
-  sleeve.part = 2;
-  sleeve.delta = [armR](const Part& p, size_t k) {
-    float t = 1 - p.v[k];  // 0 at the shoulder, 1 at the hem
-    return (armR * -0.075f + Normalize(p.soup.pos[k] - p.axisPoint[k]) * 0.008f) * Smoothstep(0.0f, 1.0f, t);
-  };
-  sleeve.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.3f), 0.4f); };
-  // The pushed-up sleeve bunches at the shoulder.
-  sleeve.extraName = "Bunch1";
-  sleeve.extraKind = "additional";
-  sleeve.extra = [](const Part& p, size_t k) {
-    if (p.id != 2) return Vec3{};
-    return Normalize(p.soup.pos[k] - p.axisPoint[k]) * (0.007f * Falloff(std::fabs(p.v[k] - 0.8f), 0.25f));
-  };
-  g.spots.push_back(sleeve);
+  for (size_t k = 0; k < st.spots.size(); ++k) {
+    g.spots.push_back(ShirtSpot(st.spots[k]));
+    Spot& s = g.spots.back();
+    if (s.extra) s.extraName = (s.extraKind == "reverse" ? "Relax" : "Bunch") + std::to_string(k);
+  }
   return BuildGarment(g);
 }
 
-Files Skirt() {
+// Skirt spots: 0 the hem caught up on the left side, 1 the waistband pulled down at the front
+// right, 2 the hem caught up on the right side, 3 the waistband pulled down at the front left.
+// (Never the hem at the front: its target lies on the gap between the legs, where the drag ray
+// reaches the backdrop.)
+Spot SkirtSpot(int kind) {
+  switch (kind) {
+    case 0: return EdgeSpot(0, 0.75f, 0.12f, 0, 0.45f, {0, 0.14f, 0}, 0.02f);
+    case 1: return EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.35f, {0, -0.08f, 0}, 0.0f);
+    case 2: return EdgeSpot(0, 0.25f, 0.12f, 0, 0.45f, {0, 0.14f, 0}, 0.02f);
+    default: return EdgeSpot(0, 1 - 30.0f / 360, 0.09f, 1, 0.35f, {0, -0.08f, 0}, 0.0f);
+  }
+}
+
+Files Skirt(const Style& st) {
   GarmentSpec g;
-  g.name = "Skirt";
-  g.file = "skirt";
-  g.color = {0.86f, 0.3f, 0.45f, 1};
+  g.name = st.name;
+  g.file = st.file;
+  g.color = st.color;
+  g.reach = st.reach;
   g.offset = 0.007f;
   g.grow = 0.05f;
   g.lengthen = 0.07f;
   Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
-  Grid sk = Rings(30, 72, 0.56f, 1.02f, 0.01f);
+  RayGrid sk = Rings(30, 72, st.hem, 1.02f, 0.01f);
   Cast(sk, lower, g.offset, 0.4f);
   HullRings(sk, 0, sk.rows);
-  Flare(sk, 0.86f, 0.32f);
+  Flare(sk, 0.86f, st.flare);
   RelaxColumns(sk, 6);
   static const float kAll[4] = {0, 0, 1, 1};
   g.parts.push_back(Mesh(sk, kAll, false, 0));
-  g.weights = [](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, 0.56f); };
-  // Spot 0: the hem caught up on the left side; spot 1: the waistband pulled down at the front right.
-  g.spots.push_back(EdgeSpot(0, 0.75f, 0.12f, 0, 0.45f, {0, 0.14f, 0}, 0.02f));
-  g.spots.push_back(EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.35f, {0, -0.08f, 0}, 0.0f));
+  const float hem = st.hem;
+  g.weights = [hem](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, hem); };
+  for (int kind : st.spots) g.spots.push_back(SkirtSpot(kind));
   return BuildGarment(g);
 }
 
-Files Trousers() {
+// A trouser leg's hem rolled up the calf (part 1 the left leg, 2 the right).
+Spot RollSpot(int part) {
+  Spot roll;
+  roll.part = part;
+  roll.delta = [](const Part& p, size_t k) {
+    Vec3 radial = p.soup.pos[k] - p.axisPoint[k];
+    radial.y = 0;
+    return (Vec3{0, 0.15f, 0} + Normalize(radial) * 0.01f) * (1 - Smoothstep(0.0f, 0.35f, p.v[k]));
+  };
+  roll.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.12f), 0.2f); };
+  return roll;
+}
+
+// Trousers spots: 0 the left hem rolled up the calf, 1 the waistband pulled down at the front
+// right, 2 the right hem rolled up, 3 the waistband pulled down at the front left.
+Spot TrousersSpot(int kind) {
+  switch (kind) {
+    case 0: return RollSpot(1);
+    case 1: return EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.5f, {0, -0.07f, 0}, 0.0f);
+    case 2: return RollSpot(2);
+    default: return EdgeSpot(0, 1 - 30.0f / 360, 0.09f, 1, 0.5f, {0, -0.07f, 0}, 0.0f);
+  }
+}
+
+Files Trousers(const Style& st) {
   const std::vector<Joint>& js = Joints();
   GarmentSpec g;
-  g.name = "Trousers";
-  g.file = "trousers";
-  g.color = {0.2f, 0.27f, 0.48f, 1};
+  g.name = st.name;
+  g.file = st.file;
+  g.color = st.color;
+  g.reach = st.reach;
   g.offset = 0.007f;
   g.grow = 0.05f;
   g.lengthen = 0.05f;
   Field lower = Subset([](int t) { return t == kHips || t == kSpine || IsLegTag(t); });
-  Grid pelvis = Rings(12, 64, 0.78f, 1.0f, 0.01f);
+  RayGrid pelvis = Rings(12, 64, 0.78f, 1.0f, 0.01f);
   Cast(pelvis, lower, g.offset, 0.4f);
   HullRings(pelvis, 0, pelvis.rows);
   static const float kPelvis[4] = {0, 0.7f, 1, 1};
@@ -536,7 +611,7 @@ Files Trousers() {
     const int ul = s == 0 ? kUpperLegL : kUpperLegR;
     Field leg = Subset([side](int t) { return IsLegOf(t, side) && t != (side < 0 ? kFootL : kFootR); });
     Vec3 hip = js[ul].pos, knee = js[ul + 1].pos, ankle = js[ul + 2].pos;
-    Grid lg = Rings(40, 32, 0.13f, 0.9f, 0);
+    RayGrid lg = Rings(40, 32, st.hem, 0.9f, 0);
     int kneeRow = 0;
     for (int j = 0; j < lg.rows; ++j) {
       float y = lg.O(j, 0).y;
@@ -562,34 +637,49 @@ Files Trousers() {
     int j = q.y > Joints()[ul + 1].pos.y + 0.02f ? ul : ul + 1;
     return BlendWeights(q, j);
   };
-  // Spot 0: the left hem rolled up the calf; spot 1: the waistband pulled down at the front right.
-  Spot roll;
-  roll.part = 1;
-  roll.delta = [](const Part& p, size_t k) {
-    Vec3 radial = p.soup.pos[k] - p.axisPoint[k];
-    radial.y = 0;
-    return (Vec3{0, 0.15f, 0} + Normalize(radial) * 0.01f) * (1 - Smoothstep(0.0f, 0.35f, p.v[k]));
-  };
-  roll.area = [](const Part& p, size_t k) { return Falloff(std::fabs(p.v[k] - 0.12f), 0.2f); };
-  g.spots.push_back(roll);
-  g.spots.push_back(EdgeSpot(0, 30.0f / 360, 0.09f, 1, 0.5f, {0, -0.07f, 0}, 0.0f));
+  for (int kind : st.spots) g.spots.push_back(TrousersSpot(kind));
   return BuildGarment(g);
 }
 
-Files Dress() {
+// A dress strap slipped off the shoulder (part 1 the left strap, 2 the right).
+Spot StrapSpot(int part) {
+  const float sx = part == 1 ? -1.0f : 1.0f;
+  Spot strap;
+  strap.part = part;
+  strap.delta = [sx](const Part& p, size_t k) {
+    float a = std::sin(p.v[k] * kPi);
+    return Vec3{0.075f * sx, -0.045f, 0} * (a * a);
+  };
+  strap.area = [](const Part& p, size_t k) { return std::sin(p.v[k] * kPi); };
+  return strap;
+}
+
+// Dress spots: 0 the left strap slipped off the shoulder, 1 the hem caught up on the right,
+// 2 the right strap slipped off, 3 the hem caught up on the left.
+Spot DressSpot(int kind) {
+  switch (kind) {
+    case 0: return StrapSpot(1);
+    case 1: return EdgeSpot(0, 0.25f, 0.12f, 0, 0.4f, {0, 0.14f, 0}, 0.02f);
+    case 2: return StrapSpot(2);
+    default: return EdgeSpot(0, 0.75f, 0.12f, 0, 0.4f, {0, 0.14f, 0}, 0.02f);
+  }
+}
+
+Files Dress(const Style& st) {
   GarmentSpec g;
-  g.name = "Dress";
-  g.file = "dress";
-  g.color = {0.36f, 0.62f, 0.86f, 1};
+  g.name = st.name;
+  g.file = st.file;
+  g.color = st.color;
+  g.reach = st.reach;
   g.offset = 0.009f;
   g.grow = 0.05f;
   g.lengthen = 0.07f;
   g.crumpleParts = {0};
   Field all = Subset([](int t) { return IsTorsoTag(t) || IsLegTag(t); });
-  Grid dr = Rings(48, 72, 0.5f, 1.31f, 0.01f);
+  RayGrid dr = Rings(48, 72, st.hem, 1.31f, 0.01f);
   Cast(dr, all, g.offset, 0.4f);
   HullRings(dr, 0, dr.rows);
-  Flare(dr, 0.86f, 0.3f);
+  Flare(dr, 0.86f, st.flare);
   RelaxColumns(dr, 6);
   static const float kDress[4] = {0, 0, 1, 0.8f};
   g.parts.push_back(Mesh(dr, kDress, false, 0));
@@ -597,40 +687,113 @@ Files Dress() {
   Field torso = Subset([](int t) { return IsTorsoTag(t); });
   for (int s = 0; s < 2; ++s) {
     const float sx = s == 0 ? -1.0f : 1.0f;
-    Grid st;
-    st.ring = false;
-    st.Resize(22, 3);
-    for (int j = 0; j < st.rows; ++j) {
-      float a = kPi * j / (st.rows - 1);  // 0 at the front, pi at the back
+    RayGrid strip;
+    strip.ring = false;
+    strip.Resize(22, 3);
+    for (int j = 0; j < strip.rows; ++j) {
+      float a = kPi * j / (strip.rows - 1);  // 0 at the front, pi at the back
       for (int i = 0; i < 3; ++i) {
-        st.O(j, i) = {sx * (0.07f + 0.009f * (i - 1)), 1.28f, 0.01f};
-        st.D(j, i) = {0, std::sin(a), -std::cos(a)};
+        strip.O(j, i) = {sx * (0.07f + 0.009f * (i - 1)), 1.28f, 0.01f};
+        strip.D(j, i) = {0, std::sin(a), -std::cos(a)};
       }
     }
-    Cast(st, torso, g.offset + 0.002f, 0.25f);
+    Cast(strip, torso, g.offset + 0.002f, 0.25f);
     static const float kStrapL[4] = {0, 0.82f, 0.49f, 1}, kStrapR[4] = {0.51f, 0.82f, 1, 1};
-    g.parts.push_back(Mesh(st, s == 0 ? kStrapL : kStrapR, true, 1 + s));
+    g.parts.push_back(Mesh(strip, s == 0 ? kStrapL : kStrapR, true, 1 + s));
   }
-  g.weights = [](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, 0.5f); };
-  // Spot 0: the left strap slipped off the shoulder; spot 1: the hem caught up on the right.
-  Spot strap;
-  strap.part = 1;
-  strap.delta = [](const Part& p, size_t k) {
-    float a = std::sin(p.v[k] * kPi);
-    return Vec3{-0.075f, -0.045f, 0} * (a * a);
-  };
-  strap.area = [](const Part& p, size_t k) { return std::sin(p.v[k] * kPi); };
-  g.spots.push_back(strap);
-  g.spots.push_back(EdgeSpot(0, 0.25f, 0.12f, 0, 0.4f, {0, 0.14f, 0}, 0.02f));
+  const float hem = st.hem;
+  g.weights = [hem](const Part& p, size_t k) { return HangingWeights(p.soup.pos[k], 0.9f, hem); };
+  for (int kind : st.spots) g.spots.push_back(DressSpot(kind));
   return BuildGarment(g);
+}
+
+enum class Family { kShirt, kSkirt, kTrousers, kDress };
+
+Files Make(Family f, const Style& st) {
+  switch (f) {
+    case Family::kShirt: return Shirt(st);
+    case Family::kSkirt: return Skirt(st);
+    case Family::kTrousers: return Trousers(st);
+    default: return Dress(st);
+  }
+}
+
+// The levels' garments: level folder, role (the file's name), family, colour, hem, flare,
+// sleeve, pull and spots. Later levels have more spots and longer pulls.
+struct LevelGarment {
+  const char* level;
+  const char* role;
+  Family family;
+  std::array<float, 4> color;
+  float hem, flare, sleeve, reach;
+  std::vector<int> spots;
+};
+
+const std::vector<LevelGarment>& LevelGarments() {
+  using F = Family;
+  static const std::vector<LevelGarment> kTable = {
+      {"tutorial-2", "top", F::kShirt, {0.96f, 0.94f, 0.9f, 1}, 0.89f, 0, 0.16f, 1.8f, {}},
+      {"tutorial-2", "skirt", F::kSkirt, {0.4f, 0.45f, 0.75f, 1}, 0.55f, 0.3f, 0, 1.8f, {0, 1}},
+      {"tutorial-3", "top", F::kShirt, {0.95f, 0.9f, 0.82f, 1}, 0.9f, 0, 0.15f, 1.8f, {}},
+      {"tutorial-3", "skirt", F::kSkirt, {0.55f, 0.35f, 0.7f, 1}, 0.5f, 0.28f, 0, 1.8f, {}},
+      {"game-1", "top", F::kShirt, {0.92f, 0.96f, 0.94f, 1}, 0.91f, 0, 0.14f, 1.85f, {0, 1}},
+      {"game-1", "skirt", F::kSkirt, {0.3f, 0.4f, 0.6f, 1}, 0.57f, 0.32f, 0, 1.85f, {0, 1}},
+      {"game-2", "top", F::kShirt, {0.9f, 0.95f, 0.98f, 1}, 0.88f, 0, 0.17f, 1.9f, {}},
+      {"game-2", "trousers", F::kTrousers, {0.25f, 0.3f, 0.5f, 1}, 0.13f, 0, 0, 1.9f, {0, 1}},
+      {"game-3", "top", F::kShirt, {0.98f, 0.85f, 0.85f, 1}, 0.9f, 0, 0.15f, 1.95f, {0, 1, 2}},
+      {"game-3", "skirt", F::kSkirt, {0.2f, 0.3f, 0.55f, 1}, 0.6f, 0.36f, 0, 1.95f, {}},
+      {"game-4", "dress", F::kDress, {0.85f, 0.35f, 0.4f, 1}, 0.46f, 0.34f, 0, 2.0f, {0, 1, 2}},
+      {"game-5", "top", F::kShirt, {0.93f, 0.93f, 0.96f, 1}, 0.87f, 0, 0.19f, 2.0f, {0, 1, 2}},
+      {"game-5", "skirt", F::kSkirt, {0.3f, 0.55f, 0.45f, 1}, 0.54f, 0.3f, 0, 2.0f, {0, 1, 2}},
+      {"game-6", "top", F::kShirt, {0.95f, 0.92f, 0.75f, 1}, 0.9f, 0, 0.13f, 2.05f, {}},
+      {"game-6", "trousers", F::kTrousers, {0.15f, 0.15f, 0.2f, 1}, 0.18f, 0, 0, 2.05f, {0, 1, 2}},
+      {"game-7", "dress", F::kDress, {0.3f, 0.45f, 0.8f, 1}, 0.52f, 0.26f, 0, 2.1f, {0, 1, 2, 3}},
+      {"game-8", "top", F::kShirt, {0.98f, 0.97f, 0.93f, 1}, 0.86f, 0, 0.18f, 2.1f, {0, 1, 2, 3}},
+      {"game-8", "skirt", F::kSkirt, {0.7f, 0.2f, 0.3f, 1}, 0.58f, 0.3f, 0, 2.1f, {0, 1, 2}},
+      {"game-9", "dress", F::kDress, {0.9f, 0.75f, 0.35f, 1}, 0.48f, 0.36f, 0, 2.15f, {0, 1, 2, 3}},
+      {"game-10", "top", F::kShirt, {0.88f, 0.95f, 0.88f, 1}, 0.89f, 0, 0.16f, 2.2f, {0, 1, 2, 3}},
+      {"game-10", "trousers", F::kTrousers, {0.45f, 0.35f, 0.25f, 1}, 0.18f, 0, 0, 2.05f, {0, 1, 2, 3}},
+      {"bonus-1", "top", F::kShirt, {0.98f, 0.88f, 0.92f, 1}, 0.9f, 0, 0.15f, 2.0f, {0, 1, 2}},
+      {"bonus-1", "skirt", F::kSkirt, {0.95f, 0.55f, 0.6f, 1}, 0.52f, 0.34f, 0, 2.0f, {0, 2, 3}},
+      {"bonus-2", "dress", F::kDress, {0.55f, 0.75f, 0.45f, 1}, 0.5f, 0.3f, 0, 2.05f, {0, 1, 2}},
+      {"bonus-3", "top", F::kShirt, {0.9f, 0.9f, 0.95f, 1}, 0.88f, 0, 0.17f, 2.1f, {}},
+      {"bonus-3", "trousers", F::kTrousers, {0.6f, 0.25f, 0.3f, 1}, 0.2f, 0, 0, 2.1f, {0, 2, 3}},
+      {"bonus-4", "top", F::kShirt, {0.85f, 0.9f, 1.0f, 1}, 0.87f, 0, 0.18f, 2.2f, {0, 1, 2, 3}},
+      {"bonus-4", "skirt", F::kSkirt, {0.35f, 0.3f, 0.6f, 1}, 0.56f, 0.3f, 0, 2.2f, {0, 1, 2, 3}},
+  };
+  return kTable;
+}
+
+Style LevelStyle(const LevelGarment& lg) {
+  Style st;
+  st.name = std::string(lg.level) + "-" + lg.role;
+  st.file = std::string("levels/") + lg.level + "/" + lg.role;
+  st.color = lg.color;
+  st.hem = lg.hem;
+  st.flare = lg.flare;
+  st.sleeve = lg.sleeve;
+  st.reach = lg.reach;
+  st.spots = lg.spots;
+  return st;
 }
 
 }  // namespace
 
 Files MakeGarments() {
+  // The base files first, then the levels' files in table order.
+  std::vector<std::pair<Family, Style>> jobs = {
+      {Family::kShirt, {"Shirt", "shirt", {0.93f, 0.93f, 0.96f, 1}, 0.9f, 0, 0.15f, 1.8f, {0, 1}}},
+      {Family::kSkirt, {"Skirt", "skirt", {0.86f, 0.3f, 0.45f, 1}, 0.56f, 0.32f, 0.15f, 1.8f, {0, 1}}},
+      {Family::kTrousers, {"Trousers", "trousers", {0.2f, 0.27f, 0.48f, 1}, 0.13f, 0, 0.15f, 1.8f, {0, 1}}},
+      {Family::kDress, {"Dress", "dress", {0.36f, 0.62f, 0.86f, 1}, 0.5f, 0.3f, 0.15f, 1.8f, {0, 1}}},
+  };
+  for (const LevelGarment& lg : LevelGarments()) jobs.emplace_back(lg.family, LevelStyle(lg));
+  // Every garment is independent: made on a few threads, kept in order.
+  std::vector<Files> made(jobs.size());
+  ParallelFor(jobs.size(), [&](size_t i) { made[i] = Make(jobs[i].first, jobs[i].second); });
   Files out;
-  for (auto make : {Shirt, Skirt, Trousers, Dress})
-    for (auto& f : make()) out.push_back(std::move(f));
+  for (Files& files : made)
+    for (auto& f : files) out.push_back(std::move(f));
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every generated file, by family. Each function returns (file name, mesh) pairs; main writes
 // them. All of them are pure functions of the code: the same bytes on every run.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,8 @@ int WriteCaptureSprites(const std::string& dir, std::string* error);
 int WriteSounds(const std::string& dir, std::string* error);
 
 // Shared helpers of the families.
+// Runs fn(i) for every i below `count` on a few threads; returns when all are done.
+void ParallelFor(size_t count, const std::function<void(size_t)>& fn);
 // A pictogram of the interface: the shape of distance d white, with a soft dark rim.
 Rgba Pictogram(float d);
 // Skin weights of every vertex from the body's nearest primitive.

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include "tools/contentgen/Generators.h"
 #include "tools/contentgen/IconRaster.h"
@@ -96,7 +98,7 @@ std::string TextureName(const Offer& offer) {
   return std::string(offer.pattern) == "plain" ? "-" : mesh.substr(0, mesh.find('.')) + "_" + offer.pattern;
 }
 
-constexpr unsigned kTopSample = 0xF2B8C6, kSkirtSample = 0x8CA6D9;
+constexpr unsigned kTopSample = 0xF2B8C6, kSkirtSample = 0x8CA6D9, kTrousersSample = 0x6B7BB0, kDressSample = 0xE58C8A;
 
 const Offer kOffers[] = {
     {"TopPlain", "shirt.glb", "plain", 6, 6, kTopSample},       {"TopStripes", "shirt.glb", "stripes", 6, 6, kTopSample},
@@ -104,6 +106,12 @@ const Offer kOffers[] = {
     {"TopFlowers", "shirt.glb", "flowers", 6, 6, kTopSample},   {"SkirtPlain", "skirt.glb", "plain", 6, 4, kSkirtSample},
     {"SkirtStripes", "skirt.glb", "stripes", 6, 4, kSkirtSample}, {"SkirtDots", "skirt.glb", "dots", 6, 4, kSkirtSample},
     {"SkirtChecks", "skirt.glb", "checks", 6, 4, kSkirtSample}, {"SkirtZigzag", "skirt.glb", "zigzag", 6, 4, kSkirtSample},
+    {"TrousersPlain", "trousers.glb", "plain", 4, 6, kTrousersSample},
+    {"TrousersStripes", "trousers.glb", "stripes", 4, 6, kTrousersSample},
+    {"TrousersChecks", "trousers.glb", "checks", 4, 6, kTrousersSample},
+    {"TrousersZigzag", "trousers.glb", "zigzag", 4, 6, kTrousersSample},
+    {"DressPlain", "dress.glb", "plain", 6, 6, kDressSample},   {"DressDots", "dress.glb", "dots", 6, 6, kDressSample},
+    {"DressFlowers", "dress.glb", "flowers", 6, 6, kDressSample}, {"DressStripes", "dress.glb", "stripes", 6, 6, kDressSample},
 };
 
 const Pattern* Find(const std::string& name) {
@@ -135,21 +143,28 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
     if (error) *error = "cannot write " + spritesDir + "/items/patterns.txt";
     return -1;
   }
-  int written = 0;
-  for (const Offer& offer : kOffers) {
+  // Each offer's texture and picture are files of their own: made on a few threads, the table
+  // written in order afterwards.
+  constexpr size_t kCount = sizeof kOffers / sizeof kOffers[0];
+  struct Made {
+    int files = 0;
+    std::string line, error;
+  };
+  std::vector<Made> made(kCount);
+  auto makeOne = [&](const Offer& offer, Made& out) {
     const MeshData* mesh = nullptr;
     for (const auto& [file, data] : garments)
       if (file == offer.mesh) mesh = &data;
     const Pattern* pattern = Find(offer.pattern);
     if (!mesh || !pattern) {
-      if (error) *error = std::string("no garment ") + offer.mesh + " or pattern " + offer.pattern + " for " + offer.label;
-      return -1;
+      out.error = std::string("no garment ") + offer.mesh + " or pattern " + offer.pattern + " for " + offer.label;
+      return;
     }
     const std::string texture = TextureName(offer);
     if (texture != "-") {
-      if (!WriteTexture(spritesDir + "/patterns/" + texture + ".png", pattern->print, offer.tilesU, offer.tilesV, error))
-        return -1;
-      ++written;
+      if (!WriteTexture(spritesDir + "/patterns/" + texture + ".png", pattern->print, offer.tilesU, offer.tilesV, &out.error))
+        return;
+      ++out.files;
     }
     const icons::Rgb sample = icons::Hex(offer.colour);
     std::vector<icons::Pixel> buffer = icons::NewBuffer();
@@ -160,12 +175,24 @@ int WritePatterns(const std::string& spritesDir, const Files& garments, std::str
           return icons::Rgb{sample.r * tone, sample.g * tone, sample.b * tone};
         },
         [](size_t) { return false; }, buffer);
-    if (!icons::WriteIcon(spritesDir + "/items/" + offer.label + ".png", buffer, error)) return -1;
+    if (!icons::WriteIcon(spritesDir + "/items/" + offer.label + ".png", buffer, &out.error)) return;
     char colour[8];
     std::snprintf(colour, sizeof colour, "#%06X", offer.colour & 0xFFFFFF);
-    table << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << texture << ' ' << offer.tilesU << ' '
-          << offer.tilesV << ' ' << colour << '\n';
-    ++written;
+    std::ostringstream line;
+    line << offer.label << ' ' << offer.mesh << ' ' << offer.pattern << ' ' << texture << ' ' << offer.tilesU << ' '
+         << offer.tilesV << ' ' << colour << '\n';
+    out.line = line.str();
+    ++out.files;
+  };
+  ParallelFor(kCount, [&](size_t i) { makeOne(kOffers[i], made[i]); });
+  int written = 0;
+  for (const Made& m : made) {
+    if (!m.error.empty()) {
+      if (error) *error = m.error;
+      return -1;
+    }
+    table << m.line;
+    written += m.files;
   }
   return written;
 }

@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
       contentgen::Files files = family();
       for (const auto& [file, mesh] : files) {
         std::string error;
-        if (!contentgen::WriteGlb(out + "/" + file, mesh, &error)) {
+        const std::filesystem::path path = std::filesystem::path(out) / file;
+        std::filesystem::create_directories(path.parent_path(), ec);  // levels/<level>/
+        if (ec || !contentgen::WriteGlb(path.string(), mesh, &error)) {
+          if (ec) error = "cannot create " + path.parent_path().string() + ": " + ec.message();
           std::fprintf(stderr, "contentgen: %s\n", error.c_str());
           return 1;
         }

@@ -134,7 +134,12 @@ void GlBackend::DrawFrame(const FrameDescription& frame) {
   s.baked.clear();
 }
 
-void GlBackend::DrawCamera(const CameraFrame& camera) { s_->DrawCamera(camera); }
+void GlBackend::DrawCamera(const CameraFrame& camera) {
+  // A camera drawn by hand (a capture) between frames: headless, there may be no frame at all to
+  // release what died since the last one.
+  if (!s_->inFrame) s_->resources.Sweep();
+  s_->DrawCamera(camera);
+}
 
 void GlBackend::Present(int drawableWidth, int drawableHeight) {
   State& s = *s_;

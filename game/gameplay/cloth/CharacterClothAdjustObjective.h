@@ -97,6 +97,8 @@ class CharacterClothAdjustObjective : public engine::Component {
   bool modificationActive() const { return _modificationActive; }
   bool isPerfect() const { return _isPerfect; }
   bool perfectPassed() const { return _perfectPassed; }
+  // How near the target (in x and y) the ring snaps on, for this level.
+  float perfectMaxDistanceIn() const { return _perfectMaxDistanceIn; }
   float currentBlend() const { return _currentBlend; }
   float currentBlendUnclamped() const { return _currentBlendUnclamped; }
   engine::SpriteRenderer* anchor() const { return _anchor.get(); }

@@ -46,6 +46,31 @@ const std::vector<std::string> kHeadShapes = {"Blink", "Smile", "Surprise", "Ang
 const std::vector<std::string> kGarmentShapes = {"Feets", "Misplace0", "TooFar0", "Correct0", "Misplace1",
                                                  "TooFar1", "Correct1", "Size", "SizeTooFar"};
 
+// The levels' own garments (levels/<level>/<role>.glb, each with its _crumple overlay) and how
+// many spots each has.
+const std::vector<std::pair<std::string, int>> kLevelGarments = {
+    {"levels/tutorial-2/top", 0}, {"levels/tutorial-2/skirt", 2}, {"levels/game-1/top", 2},
+    {"levels/game-1/skirt", 2},
+    {"levels/tutorial-3/top", 0}, {"levels/tutorial-3/skirt", 0}, {"levels/game-2/top", 0},
+    {"levels/game-2/trousers", 2}, {"levels/game-3/top", 3},      {"levels/game-3/skirt", 0},
+    {"levels/game-4/dress", 3},    {"levels/game-5/top", 3},      {"levels/game-5/skirt", 3},
+    {"levels/game-6/top", 0},      {"levels/game-6/trousers", 3}, {"levels/game-7/dress", 4},
+    {"levels/game-8/top", 4},      {"levels/game-8/skirt", 3},    {"levels/game-9/dress", 4},
+    {"levels/game-10/top", 4},     {"levels/game-10/trousers", 4}, {"levels/bonus-1/top", 3},
+    {"levels/bonus-1/skirt", 3},   {"levels/bonus-2/dress", 3},   {"levels/bonus-3/top", 0},
+    {"levels/bonus-3/trousers", 3}, {"levels/bonus-4/top", 4},    {"levels/bonus-4/skirt", 4}};
+
+// Feets, then Misplace<i>, TooFar<i>, Correct<i> per spot, then Size and SizeTooFar (second
+// shapes of the spots may follow).
+std::vector<std::string> GarmentShapes(int spots) {
+  std::vector<std::string> names{"Feets"};
+  for (int i = 0; i < spots; ++i)
+    for (const char* kind : {"Misplace", "TooFar", "Correct"}) names.push_back(kind + std::to_string(i));
+  names.push_back("Size");
+  names.push_back("SizeTooFar");
+  return names;
+}
+
 const std::vector<Expected> kFiles = {
     {"mannequin.glb", {"SkinUpper", "SkinLower"}, true, {"Feets", "SlimTorso", "SlimHips", "SlimLegs"}},
     {"avatar_0_head.glb", kHeadMaterials, true, kHeadShapes},
@@ -239,6 +264,28 @@ TEST_P(GeneratedMesh, HasTheSlotsShapesAndSkeletonTheGameUses) {
   }
 }
 
+// Every level garment: one skinned Cloth with its spots' shapes, and its overlay.
+TEST(GeneratedMeshes, LevelGarmentsHaveTheirSpotsShapesAndOverlay) {
+  for (const auto& [file, spots] : kLevelGarments) {
+    tinygltf::Model m = Load(file + ".glb");
+    ASSERT_EQ(m.meshes.size(), 1u) << file;
+    ASSERT_EQ(m.meshes[0].primitives.size(), 1u) << file;
+    EXPECT_EQ(m.materials[m.meshes[0].primitives[0].material].name, "Cloth") << file;
+    EXPECT_EQ(m.skins.size(), 1u) << file;
+    const std::vector<std::string> expected = GarmentShapes(spots);
+    std::vector<std::string> names = TargetNames(m.meshes[0]);
+    ASSERT_GE(names.size(), expected.size()) << file;
+    names.resize(expected.size());
+    EXPECT_EQ(names, expected) << file;
+    const size_t objectives = m.meshes[0].extras.Has("objectives") ? m.meshes[0].extras.Get("objectives").ArrayLen() : 0;
+    EXPECT_EQ(objectives, static_cast<size_t>(spots)) << file;
+    tinygltf::Model overlay = Load(file + "_crumple.glb");
+    ASSERT_EQ(overlay.meshes.size(), 1u) << file;
+    EXPECT_EQ(overlay.materials[overlay.meshes[0].primitives[0].material].name, "Crumple") << file;
+    EXPECT_TRUE(TargetNames(overlay.meshes[0]).empty()) << file;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, GeneratedMesh, ::testing::ValuesIn(kFiles), [](const auto& p) {
   std::string name = p.param.file.substr(0, p.param.file.find('.'));
   std::replace(name.begin(), name.end(), '_', 'x');
@@ -288,12 +335,15 @@ TEST(GeneratedMeshes, EnvironmentsStandAroundTheStageAndStayCheap) {
 }
 
 TEST(GeneratedMeshes, GarmentObjectivesMoveAlongALine) {
-  for (const std::string file : {"shirt.glb", "skirt.glb", "trousers.glb", "dress.glb"}) {
+  std::vector<std::pair<std::string, int>> garments = {{"shirt.glb", 2}, {"skirt.glb", 2}, {"trousers.glb", 2}, {"dress.glb", 2}};
+  for (const auto& [file, spots] : kLevelGarments)
+    if (spots > 0) garments.emplace_back(file + ".glb", spots);
+  for (const auto& [file, spots] : garments) {
     tinygltf::Model m = Load(file);
     const tinygltf::Mesh& mesh = m.meshes[0];
     ASSERT_TRUE(mesh.extras.Has("objectives")) << file;
     const tinygltf::Value& list = mesh.extras.Get("objectives");
-    ASSERT_EQ(list.ArrayLen(), 2u) << file;
+    ASSERT_EQ(list.ArrayLen(), static_cast<size_t>(spots)) << file;
     std::vector<std::string> names = TargetNames(mesh);
     const tinygltf::Primitive& p = mesh.primitives[0];
     for (size_t k = 0; k < list.ArrayLen(); ++k) {
@@ -315,7 +365,9 @@ TEST(GeneratedMeshes, GarmentObjectivesMoveAlongALine) {
 }
 
 TEST(GeneratedMeshes, CrumpleOverlaysCoverTheUnitSquare) {
-  for (const std::string file : {"shirt_crumple.glb", "skirt_crumple.glb", "trousers_crumple.glb", "dress_crumple.glb"}) {
+  std::vector<std::string> overlays = {"shirt_crumple.glb", "skirt_crumple.glb", "trousers_crumple.glb", "dress_crumple.glb"};
+  for (const auto& [file, spots] : kLevelGarments) overlays.push_back(file + "_crumple.glb");
+  for (const std::string& file : overlays) {
     tinygltf::Model m = Load(file);
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
     for (const auto& uv : Read<std::array<float, 2>>(m, m.meshes[0].primitives[0].attributes.at("TEXCOORD_0")))
@@ -352,11 +404,17 @@ TEST(GeneratedMeshes, GeneratorWritesTheSameBytesEveryRun) {
   const std::string dir = atelier::test::MakeTempDir("contentgen");
   const std::string cmd = std::string("\"") + ATELIER_CONTENTGEN + "\" --out \"" + dir + "\" > /dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  for (const Expected& e : kFiles)
-    EXPECT_EQ(atelier::test::ReadFile(dir + "/" + e.file), atelier::test::ReadFile(kMeshes + "/" + e.file)) << e.file;
+  std::vector<std::string> files;
+  for (const Expected& e : kFiles) files.push_back(e.file);
+  for (const auto& [file, spots] : kLevelGarments) {
+    files.push_back(file + ".glb");
+    files.push_back(file + "_crumple.glb");
+  }
+  for (const std::string& file : files)
+    EXPECT_EQ(atelier::test::ReadFile(dir + "/" + file), atelier::test::ReadFile(kMeshes + "/" + file)) << file;
   size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++count;
-  EXPECT_EQ(count, kFiles.size()) << "every written file is checked here";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) count += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(count, files.size()) << "every written file is checked here";
   atelier::test::RemoveTree(dir);
 }
 
@@ -497,7 +555,7 @@ TEST(GeneratedMeshes, PatternPicturesShowTheirGarmentWithThePrintOfTheirTexture)
       EXPECT_GT(printed, opaque / 50) << "the picture does not show the print";
     }
   }
-  EXPECT_EQ(meshes, (std::set<std::string>{"shirt.glb", "skirt.glb"}));
+  EXPECT_EQ(meshes, (std::set<std::string>{"dress.glb", "shirt.glb", "skirt.glb", "trousers.glb"}));
   EXPECT_GE(patterns.size(), 5u);
   atelier::test::RemoveTree(dir);
 }

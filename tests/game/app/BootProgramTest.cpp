@@ -24,7 +24,7 @@ TEST(BootProgram, BootsIntoTheLevelOfTheStoredProgress) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const std::string text = ReadFile(log);
   EXPECT_TRUE(Has(text, "Publisher SDK ready")) << text;
-  EXPECT_TRUE(Has(text, "AdvancedEntryLoader : loading tutorial scene , current index :0, TutorialScenes count : 2, "
+  EXPECT_TRUE(Has(text, "AdvancedEntryLoader : loading tutorial scene , current index :0, TutorialScenes count : 3, "
                         "scenes/Tutorial 1.scene.json"))
       << text;
   EXPECT_TRUE(Has(text, "Level 0 Ready")) << text;
@@ -37,12 +37,12 @@ TEST(BootProgram, BootsIntoTheLevelOfTheStoredProgress) {
     int level;
     std::string line;
   };
-  for (const Case& c : {Case{1, "AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 2, "
+  for (const Case& c : {Case{1, "AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 3, "
                                 "scenes/Tutorial 2.scene.json"},
-                        Case{2, "AdvancedEntryLoader : loading Looping scene , current index :2, LoopingScenes count : 1, "
+                        Case{3, "AdvancedEntryLoader : loading Looping scene , current index :3, LoopingScenes count : 10, "
                                 "scenes/Game 1.scene.json"},
-                        Case{5, "AdvancedEntryLoader : loading Looping (With loop) scene , current index :5, "
-                                "LoopingScenes count : 1, scenes/Game 1.scene.json"}}) {
+                        Case{14, "AdvancedEntryLoader : loading Looping (With loop) scene , current index :14, "
+                                 "LoopingScenes count : 10, scenes/Game 2.scene.json"}}) {
     ASSERT_TRUE(StoreInt(db, "LEVEL_ID", c.level));
     const std::string runLog = d.path + "/level" + std::to_string(c.level) + ".log";
     ProgramResult r = RunAtelier({"--headless", "--data", d.path, "--frames", "60", "--log-file", runLog});

@@ -65,7 +65,7 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
   ASSERT_EQ(engine::SceneManager::GetBuildIndexByScenePath("Boot"), 0);
   ASSERT_TRUE(engine::SceneManager::LoadScene(0));
   ASSERT_TRUE(RunUntilActive(w, "Tutorial 1")) << w.log().Dump();
-  EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :0, TutorialScenes count : 2, "
+  EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :0, TutorialScenes count : 3, "
                           "scenes/Tutorial 1.scene.json"));
   EXPECT_TRUE(w.log().Has("Level 0 Ready"));
   EXPECT_FALSE(w.log().Has(engine::LogLevel::Error, "")) << w.log().Dump();
@@ -99,7 +99,8 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
 
   // The level is won as after the shutter: the success screen's end of level, then SUCCESS. Once
   // the reward has counted up, "No thanks" (the bottom of the reward card) takes it; then the
-  // progressive unlock's "No thanks" (below its card) loads the next level scene.
+  // progressive unlock's "No thanks" (below its card) loads the next level scene (the bonus offer
+  // only comes every seventh level).
   auto* success = engine::FindObjectOfType<CustomSuccessView>();
   ASSERT_NE(success, nullptr);
   success->EndLevel();
@@ -115,13 +116,13 @@ TEST(GameContent, BootThenMenuThenPlayThenContinueToTheNextLevel) {
   EXPECT_TRUE(success->IsSecondPanelShown());
   Tap({270, 252});
   ASSERT_TRUE(RunUntilActive(w, "Tutorial 2", 10)) << w.log().Dump();
-  EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 2, "
+  EXPECT_TRUE(w.log().Has("AdvancedEntryLoader : loading tutorial scene , current index :1, TutorialScenes count : 3, "
                           "scenes/Tutorial 2.scene.json"));
   EXPECT_TRUE(w.log().Has("Level 1 Ready"));
 }
 
 TEST(GameContent, AfterTheTutorialsTheLoopingSceneRepeats) {
-  for (int level : {2, 3, 7}) {
+  for (int level : {3, 13, 23}) {
     TestWorld w;
     FreshFlags flags;
     engine::ContentDir::SetCurrent(GameContentDir());

@@ -44,6 +44,7 @@
 #include "game/gameplay/cloth/ItemCloth.h"
 #include "game/items/PaletteColorScriptable.h"
 #include "game/items/PaletteScriptable.h"
+#include "game/state/GameManager.h"
 #include "tests/game/support/IronBand.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestWorld.h"
@@ -65,6 +66,7 @@ struct Level {
   std::vector<int> objectivesPerAdjustCloth;  // in hierarchy order
   int smooth;
   int resize;
+  std::string fixedColour = "Denim";  // the start colour of the garments without a colour tab
 };
 
 const Level kLevels[] = {
@@ -75,6 +77,20 @@ const Level kLevels[] = {
      {2, 2},
      1,
      1},
+    {"Tutorial 3", {GameplayAction::Resize, GameplayAction::Accessory}, {}, 0, 1},
+    {"Game 2", {GameplayAction::Adjust, GameplayAction::Smooth, GameplayAction::Accessory}, {2}, 1, 0},
+    {"Game 3", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Accessory}, {3}, 0, 1},
+    {"Game 4", {GameplayAction::Adjust, GameplayAction::Smooth, GameplayAction::Accessory}, {3}, 1, 0},
+    {"Game 5", {GameplayAction::Adjust, GameplayAction::Smooth, GameplayAction::Accessory}, {3, 3}, 1, 0},
+    {"Game 6", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory}, {3}, 1, 1},
+    {"Game 7", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Accessory}, {4}, 0, 1},
+    {"Game 8", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory}, {4, 3}, 1, 1},
+    {"Game 9", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory}, {4}, 1, 1},
+    {"Game 10", {GameplayAction::Adjust, GameplayAction::Smooth, GameplayAction::Accessory}, {4, 4}, 1, 0},
+    {"Bonus 1", {GameplayAction::Adjust, GameplayAction::Accessory}, {3, 3}, 0, 0},
+    {"Bonus 2", {GameplayAction::Adjust, GameplayAction::Smooth, GameplayAction::Accessory}, {3}, 1, 0},
+    {"Bonus 3", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory}, {3}, 1, 1},
+    {"Bonus 4", {GameplayAction::Adjust, GameplayAction::Resize, GameplayAction::Smooth, GameplayAction::Accessory}, {4, 4}, 1, 1},
 };
 
 void PrintTo(const Level& level, std::ostream* os) { *os << level.scene; }
@@ -133,6 +149,9 @@ TEST_P(LevelScene, LoadsWithoutErrorsAndRunsItsStepsInOrderEndingWithTheAccessor
   }
   EXPECT_EQ(static_cast<int>(Under<CharacterClothSmooth>(root).size()), level.smooth);
   EXPECT_EQ(static_cast<int>(Under<CharacterClothResize>(root).size()), level.resize);
+  // The bonus scenes tell the game manager so.
+  ASSERT_NE(GameManager::Instance(), nullptr);
+  EXPECT_EQ(GameManager::Instance()->IsBonusLevel(), level.scene.rfind("Bonus", 0) == 0);
 }
 
 TEST_P(LevelScene, EveryObjectiveDragsAVertexOfItsMeshAlongARealLine) {
@@ -244,7 +263,8 @@ TEST_P(LevelScene, ResizeShapesAndBodyCapsExist) {
 
 TEST_P(LevelScene, GarmentsTakeThePlayersColourThroughTheirTabOrKeepAStartColour) {
   std::vector<CharacterClothColor*> colouring = Under<CharacterClothColor>(character->gameObject());
-  ASSERT_FALSE(colouring.empty());
+  std::vector<ItemCloth*> fixed = Under<ItemCloth>(character->gameObject());
+  ASSERT_FALSE(colouring.empty() && fixed.empty());
   for (CharacterClothColor* garment : colouring) {
     SCOPED_TRACE(garment->gameObject()->name());
     EXPECT_NE(garment->_startColor.get(), nullptr);
@@ -262,12 +282,11 @@ TEST_P(LevelScene, GarmentsTakeThePlayersColourThroughTheirTabOrKeepAStartColour
   // Every other garment of the rig wears its fixed colour from the start (the start colour is used
   // up then); each garment of the rig is coloured one way or the other; a smoothing overlay follows
   // its garment's colour.
-  auto* denim = engine::AssetDatabase::Load<PaletteColorScriptable>("data/colors/Denim.asset.json");
-  ASSERT_NE(denim, nullptr);
-  std::vector<ItemCloth*> fixed = Under<ItemCloth>(character->gameObject());
+  auto* start = engine::AssetDatabase::Load<PaletteColorScriptable>("data/colors/" + GetParam().fixedColour + ".asset.json");
+  ASSERT_NE(start, nullptr);
   for (ItemCloth* cloth : fixed) {
     EXPECT_EQ(cloth->_startColor.get(), nullptr);
-    EXPECT_EQ(cloth->relatedMesh()->ResolveColor(cloth->_materialIndex, "_Color"), denim->mainColor);
+    EXPECT_EQ(cloth->relatedMesh()->ResolveColor(cloth->_materialIndex, "_Color"), start->mainColor);
   }
   engine::Transform* rig = character->_clothAnimator->transform();
   for (int i = 0; i < rig->childCount(); ++i) {
@@ -275,9 +294,13 @@ TEST_P(LevelScene, GarmentsTakeThePlayersColourThroughTheirTabOrKeepAStartColour
     if (!garment->GetComponent<engine::MeshCollider>()) continue;  // an overlay, not a garment
     EXPECT_TRUE(garment->GetComponent<CharacterClothColor>() || garment->GetComponent<ItemCloth>()) << garment->name();
   }
-  for (CharacterClothSmooth* s : Under<CharacterClothSmooth>(character->gameObject()))
-    EXPECT_TRUE(std::any_of(colouring.begin(), colouring.end(), [&](CharacterClothColor* c) { return c->_clothSmooth.get() == s; }))
-        << "the crumpled overlay takes its garment's start colour";
+  // (or, for a garment of fixed colour, is drawn in that colour).
+  for (CharacterClothSmooth* s : Under<CharacterClothSmooth>(character->gameObject())) {
+    if (std::any_of(colouring.begin(), colouring.end(), [&](CharacterClothColor* c) { return c->_clothSmooth.get() == s; }))
+      continue;
+    ASSERT_NE(s->_renderer.get(), nullptr);
+    EXPECT_EQ(s->_renderer->ResolveColor(0, "_Color"), start->mainColor) << "the crumpled overlay takes its garment's colour";
+  }
 }
 
 TEST_P(LevelScene, RatingLabelPlayerHandsAndAnchorTemplateAreInPlace) {

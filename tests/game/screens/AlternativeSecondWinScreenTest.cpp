@@ -45,9 +45,52 @@ TEST(BonusOffer, TheBonusSceneDueAtALevel) {
   EXPECT_EQ(AlternativeSecondWinScreen::BonusScenePathFor(pipeline, 9), "scenes/A") << "no step: index 0";
 }
 
+// A video is offered; the level is won, its reward taken as it is, and the second panel is up.
+void WinAndGoToTheSecondPanel(EndScreens& s) {
+  ASSERT_TRUE(s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }));
+  s.Win();
+  s.Run(5.2f);
+  s.Tap(std::string(EndScreens::kScreen) + "NoThanksRow/NoThanks");
+  ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 3));
+  s.Run(0.5f);
+}
+
+TEST(BonusOffer, IsDueEveryOccurrenceStepLevelsAndNeverFromABonusLevel) {
+  LevelPipelineScriptable pipeline;
+  pipeline.BonusSceneOccurenceStep = 7;
+  pipeline.BonusScenes = {{"scenes/A"}, {"scenes/B"}};
+  struct Case {
+    int level;
+    bool bonusLevel;
+    bool offered;
+  };
+  const Case cases[] = {{0, false, false}, {1, false, false}, {6, false, false}, {7, false, true},
+                        {8, false, false}, {14, false, true}, {7, true, false}, {-7, false, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(AlternativeSecondWinScreen::IsOfferedAt(pipeline, c.level, c.bonusLevel), c.offered) << c.level << " " << c.bonusLevel;
+  pipeline.BonusSceneOccurenceStep = 0;
+  EXPECT_FALSE(AlternativeSecondWinScreen::IsOfferedAt(pipeline, 7, false)) << "no step: never";
+  pipeline.BonusSceneOccurenceStep = 7;
+  pipeline.BonusScenes.clear();
+  EXPECT_FALSE(AlternativeSecondWinScreen::IsOfferedAt(pipeline, 7, false)) << "no bonus scene: never";
+}
+
+TEST(BonusOffer, AtALevelWithoutAnOccurrenceTheSuccessScreenShowsItsOwnSecondPanel) {
+  TestWorld w;
+  EndScreens s(w, 2);  // the success makes it level 3
+  s.Play();
+  ASSERT_NE(s.success()->alternativeSecondWinScreen(), nullptr) << "the content has bonus scenes";
+  ASSERT_NO_FATAL_FAILURE(WinAndGoToTheSecondPanel(s));
+  EXPECT_TRUE(s.Active("SuccessScreen/SecondPanel"));
+  auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
+  EXPECT_EQ(offer->_group->alpha(), 0.0f);
+  EXPECT_FALSE(offer->_group->interactable());
+}
+
 TEST(BonusOffer, WithoutBonusScenesTheSuccessScreenKeepsItsOwnSecondPanel) {
   TestWorld w;
   EndScreens s(w);
+  s.WithoutBonusScenes();
   s.Run(0.2f);
   EXPECT_EQ(s.success()->alternativeSecondWinScreen(), nullptr);
   auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
@@ -58,19 +101,14 @@ TEST(BonusOffer, WithoutBonusScenesTheSuccessScreenKeepsItsOwnSecondPanel) {
 
 TEST(BonusOffer, WithBonusScenesItIsTheSecondPanelAndItsVideoLoadsTheBonusLevel) {
   TestWorld w;
-  EndScreens s(w);
+  EndScreens s(w, 6);  // the success makes it level 7: a bonus occurrence
   s.Play();
   LevelPipelineScriptable* pipeline = engine::FindObjectOfType<BaseTemplate::Leveling::ILevelingManager>()->GetLevelPipeline();
   pipeline->BonusScenes = {{"scenes/Tutorial 2.scene.json"}};
   auto* offer = s.Find("SuccessScreen/BonusOffer")->gameObject()->GetComponent<AlternativeSecondWinScreen>();
   offer->Start();  // as at the start of a scene whose pipeline has bonus scenes
   ASSERT_EQ(s.success()->alternativeSecondWinScreen(), offer);
-  ASSERT_TRUE(s.RunUntil([] { return engine::AdMediation::IsRewardedVideoAvailable(); }));
-  s.Win();
-  s.Run(5.2f);
-  s.Tap(std::string(EndScreens::kScreen) + "NoThanksRow/NoThanks");
-  ASSERT_TRUE(s.RunUntil([&] { return s.success()->IsSecondPanelShown(); }, 3));
-  s.Run(0.5f);
+  ASSERT_NO_FATAL_FAILURE(WinAndGoToTheSecondPanel(s));
   EXPECT_FALSE(s.Active("SuccessScreen/SecondPanel")) << "the offer stands in for it";
   EXPECT_EQ(offer->_group->alpha(), 1.0f);
   EXPECT_TRUE(offer->_group->interactable());

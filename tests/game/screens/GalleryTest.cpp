@@ -80,9 +80,9 @@ TEST_F(GalleryScene, CellsShowTheProgressStarsAndTheLockedBonusLevel) {
   SettingsKeys::kLevelCompleted.Set(0, 1);
   SettingsKeys::kLevelScore.Set(0, 2);
   Open();
-  ASSERT_EQ(gallery->cells().size(), 3u);
-  EXPECT_EQ(gallery->pageCount(), 2);
-  EXPECT_EQ(gallery->currentPage(), 0);  // 1 div 2 levels per world
+  ASSERT_EQ(gallery->cells().size(), 17u);
+  EXPECT_EQ(gallery->pageCount(), 4);
+  EXPECT_EQ(gallery->currentPage(), 0);  // 1 div 5 levels per world
   EXPECT_EQ(Title(), "GALLERY 1");
   EXPECT_TRUE(Shown(gallery->_galleryWorldArrowRight));
   EXPECT_FALSE(Shown(gallery->_galleryWorldArrowLeft));
@@ -101,7 +101,7 @@ TEST_F(GalleryScene, CellsShowTheProgressStarsAndTheLockedBonusLevel) {
   EXPECT_FALSE(next->lockSprite->gameObject()->activeSelf());
   EXPECT_FALSE(Shown(next->stars));
 
-  GalleryLevel* bonus = Cell(2);  // on the second page, behind its video badge (levels are not lockable)
+  GalleryLevel* bonus = Cell(13);  // on the Garden page, behind its video badge (levels are not lockable)
   EXPECT_TRUE(bonus->rv->activeSelf());
   EXPECT_FALSE(bonus->lockSprite->gameObject()->activeSelf());
   EXPECT_FALSE(bonus->completedHolder->activeSelf());
@@ -110,7 +110,7 @@ TEST_F(GalleryScene, CellsShowTheProgressStarsAndTheLockedBonusLevel) {
   std::vector<std::string> headers;
   for (engine::TextLabel* t : w.engine().FindObjectsOfType<engine::TextLabel>())
     if (t->gameObject()->name() == "Label") headers.push_back(t->text());
-  EXPECT_EQ(headers, (std::vector<std::string>{"FIRST STEPS 1/2", "RUNWAY 0/1"}));
+  EXPECT_EQ(headers, (std::vector<std::string>{"STUDIO 1/5", "RUNWAY", "GARDEN", "STUDIO ENCORE"}));
 }
 
 TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksABonusLevel) {
@@ -138,30 +138,35 @@ TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksA
 
 TEST_F(GalleryScene, SwipesMoveOnePageAndStopAtTheEnds) {
   Open();
-  ASSERT_EQ(gallery->pageCount(), 2);
+  ASSERT_EQ(gallery->pageCount(), 4);
   Swipe(100, 450);  // dragging right on the first page: nothing before it
   EXPECT_EQ(gallery->currentPage(), 0);
   Swipe(450, 100);  // dragging left: the next page
   EXPECT_EQ(gallery->currentPage(), 1);
   EXPECT_EQ(Title(), "GALLERY 2");
   EXPECT_TRUE(Shown(gallery->_galleryWorldArrowLeft));
+  EXPECT_TRUE(Shown(gallery->_galleryWorldArrowRight));
+  Swipe(450, 100);
+  Swipe(450, 100);
+  EXPECT_EQ(gallery->currentPage(), 3);
+  EXPECT_EQ(Title(), "GALLERY 4");
   EXPECT_FALSE(Shown(gallery->_galleryWorldArrowRight));
-  auto* page = gallery->_galleryScrollViewHolder->transform()->GetChild(1)->gameObject()->GetComponent<engine::RectTransform>();
+  auto* page = gallery->_galleryScrollViewHolder->transform()->GetChild(3)->gameObject()->GetComponent<engine::RectTransform>();
   EXPECT_FLOAT_EQ(page->anchorMin().x, 0.5f);
   Swipe(450, 100);  // past the last page: nothing
-  EXPECT_EQ(gallery->currentPage(), 1);
+  EXPECT_EQ(gallery->currentPage(), 3);
   // A drag shorter than a fifth of the screen width switches nothing.
   Swipe(300, 250);
-  EXPECT_EQ(gallery->currentPage(), 1);
+  EXPECT_EQ(gallery->currentPage(), 3);
   gallery->PreviousWorld();
   w.Seconds(0.5f);
-  EXPECT_EQ(gallery->currentPage(), 0);
+  EXPECT_EQ(gallery->currentPage(), 2);
 }
 
 TEST_F(GalleryScene, ABonusLevelIsUnlockedByOneVideoHoweverOftenItIsTapped) {
   Open();
   ASSERT_TRUE(FramesUntilVideo());
-  GalleryLevel* bonus = Cell(2);
+  GalleryLevel* bonus = Cell(13);
   auto* button = bonus->gameObject()->GetComponent<engine::Button>();
   ASSERT_TRUE(button);
   button->Press();
@@ -170,20 +175,20 @@ TEST_F(GalleryScene, ABonusLevelIsUnlockedByOneVideoHoweverOftenItIsTapped) {
   button->Press();  // and another while the video plays
   w.Seconds(7);     // a rewarded video pays once watched for 5 s
   EXPECT_EQ(SettingsKeys::kRvSeen.Get(), 1);
-  EXPECT_EQ(SettingsKeys::kBonusLevelUnlocked.Get(2), 1);
+  EXPECT_EQ(SettingsKeys::kBonusLevelUnlocked.Get(13), 1);
   EXPECT_FALSE(bonus->rv->activeSelf());
   EXPECT_FALSE(gallery->waitingForVideo());
-  EXPECT_TRUE(w.log().Has("Gallery: bonus level 2 unlocked"));
+  EXPECT_TRUE(w.log().Has("Gallery: bonus level 13 unlocked"));
 }
 
 TEST_F(GalleryScene, AVideoThatDoesNotPayUnlocksNothing) {
   engine::AdMediation::SetPolicy(engine::AdsPolicy::Skip);
   Open();
   ASSERT_TRUE(FramesUntilVideo());
-  Cell(2)->gameObject()->GetComponent<engine::Button>()->Press();
+  Cell(13)->gameObject()->GetComponent<engine::Button>()->Press();
   w.Seconds(7);
-  EXPECT_EQ(SettingsKeys::kBonusLevelUnlocked.Get(2), 0);
-  EXPECT_TRUE(Cell(2)->rv->activeSelf());
+  EXPECT_EQ(SettingsKeys::kBonusLevelUnlocked.Get(13), 0);
+  EXPECT_TRUE(Cell(13)->rv->activeSelf());
   EXPECT_FALSE(gallery->waitingForVideo());  // the next tap may ask again
   EXPECT_EQ(SettingsKeys::kRvSeen.Get(), 1);
 }
@@ -209,19 +214,19 @@ TEST_F(GalleryScene, ALaunchedLevelSurvivesTheSceneLoadAndLeavesTheProgressAlone
 
 TEST_F(GalleryScene, ALevelWithoutASceneIsLoggedAndIgnored) {
   Open();
-  gallery->_levelAmountToSkip = 10;
+  gallery->_levelAmountToSkip = 100;
   gallery->LevelClicked(0, false);
   w.Frame();
-  EXPECT_TRUE(w.log().Has(engine::LogLevel::Error, "Gallery: level 0 has no scene (build index 10, the build list has"));
+  EXPECT_TRUE(w.log().Has(engine::LogLevel::Error, "Gallery: level 0 has no scene (build index 100, the build list has"));
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Gallery");
   EXPECT_EQ(GameManager::LaunchedLevel(), -1);
 }
 
 TEST_F(GalleryScene, TheNewThemePopupWaitsForTheFirstSecondsOfTheGame) {
-  // The level just finished (LevelEnded is the progress after it: 1) closed the first theme's
-  // regular levels, and the next one is its bonus level.
-  SettingsKeys::kLevelId.Set(1);
-  GameManager::SetLevelEnded(1);
+  // The level just finished (LevelEnded is the progress after it: 4) leaves one level of the
+  // first theme of five, its last.
+  SettingsKeys::kLevelId.Set(4);
+  GameManager::SetLevelEnded(4);
   Open();
   EXPECT_FALSE(Shown(gallery->_galleryNewThemeUnlocked));  // within 5 s of the start
   w.Seconds(6);

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/leveling/ILevelingManager.h"
 #include "game/persistent/SettingsKeys.h"
 #include "game/screens/ClothUnlockView.h"
 #include "tests/game/support/LevelSceneFixture.h"
@@ -32,7 +33,22 @@ EndScreens::EndScreens(TestWorld& world, int level, int coins) : _world(world) {
   Note();
 }
 
-EndScreens::~EndScreens() { ResetGameFlags(); }
+EndScreens::~EndScreens() {
+  if (_bonusScenesTaken)
+    if (auto* leveling = engine::FindObjectOfType<BaseTemplate::Leveling::ILevelingManager>())
+      if (LevelPipelineScriptable* pipeline = leveling->GetLevelPipeline()) pipeline->BonusScenes = _bonusScenes;
+  ResetGameFlags();
+}
+
+void EndScreens::WithoutBonusScenes() {
+  auto* leveling = engine::FindObjectOfType<BaseTemplate::Leveling::ILevelingManager>();
+  LevelPipelineScriptable* pipeline = leveling ? leveling->GetLevelPipeline() : nullptr;
+  ASSERT_NE(pipeline, nullptr);
+  _bonusScenes = pipeline->BonusScenes;
+  _bonusScenesTaken = true;
+  pipeline->BonusScenes.clear();
+  if (CustomSuccessView* view = success()) view->UseAlternativeSecondScreen(nullptr);
+}
 
 CustomGameManager* EndScreens::game() const { return dynamic_cast<CustomGameManager*>(GameManager::Instance()); }
 CustomSuccessView* EndScreens::success() const { return engine::FindObjectOfType<CustomSuccessView>(); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "game/boot/LevelPipelineScriptable.h"
 #include "game/screens/CustomSuccessView.h"
 #include "game/state/CustomGameManager.h"
 #include "game/views/CustomizableFailureView.h"
@@ -21,6 +22,9 @@ class EndScreens {
   explicit EndScreens(TestWorld& world, int level = 0, int coins = 200);
   ~EndScreens();
 
+  // The level's pipeline without its bonus scenes (given back at the end): the success screen
+  // keeps its own second panel instead of the bonus level offer.
+  void WithoutBonusScenes();
   // Enters GAME as the play button does, and lets the intro run.
   void Play();
   // The level ends as after the shutter: EndLevel (then `atEndLevel`), SUCCESS 0.1 s later.
@@ -56,6 +60,8 @@ class EndScreens {
   void Note();
   TestWorld& _world;
   std::vector<int> _currencies;
+  std::vector<SceneReference> _bonusScenes;  // taken out by WithoutBonusScenes
+  bool _bonusScenesTaken = false;
 };
 
 }  // namespace atelier::test

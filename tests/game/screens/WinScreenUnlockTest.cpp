@@ -163,6 +163,7 @@ TEST(WinScreenUnlock, AStoredTryOnOutsideTheListIsIgnored) {
 TEST(WinScreenUnlock, WithOneObjectNothingIsOfferedAndTheSuccessScreenGoesStraightOn) {
   TestWorld w;
   EndScreens s(w);
+  s.WithoutBonusScenes();
   s.Play();
   InventoryManager* inventory = InventoryManager::Instance();
   inventory->winscreenUnlockableObjects.resize(1);

@@ -26,6 +26,7 @@ constexpr const char* kConfiguredContinueLine = "Succes view : Continue !";
 
 struct WonScreen {
   explicit WonScreen(int level = 0) : s(w, level) {
+    s.WithoutBonusScenes();  // the configured second panel, not the bonus level offer
     s.Play();
     s.Win();
     view = s.success();

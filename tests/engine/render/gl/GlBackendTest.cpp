@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Capture.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -264,6 +265,20 @@ TEST_F(GlBackendTest, SteadyScenesMakeNoGpuObjectsAndGoneOwnersFreeTheirs) {
   meshes.clear();
   texture.reset();
   world->Frame();
+  EXPECT_EQ(backend->gpuObjectCount(), 0);
+}
+
+// Headless, the only drawing may be the photos: a capture between frames frees what died too.
+TEST_F(GlBackendTest, ACaptureWithNoFrameBetweenFreesTheGpuObjectsOfGoneOwners) {
+  Camera* camera = MakeCamera({0, 0, 0, 1});
+  MakeMeshObject("Cube", MakeCube(1), MakeMaterial({1, 1, 1, 1}), {0, 0, 0});
+  auto texture = std::make_unique<Texture>(4, 4, Color{1, 0, 0, 1});
+  materials.back()->SetMainTexture(texture.get());
+  Capture::RenderCamera(*camera, 32, 32, TextureFormat::RGBA32);
+  EXPECT_EQ(backend->gpuObjectCount(), 2);  // the cube's buffers and its texture
+  meshes.clear();
+  texture.reset();
+  Capture::RenderCamera(*camera, 32, 32, TextureFormat::RGBA32);
   EXPECT_EQ(backend->gpuObjectCount(), 0);
 }
 
