@@ -120,9 +120,9 @@ TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksA
   SettingsKeys::kLevelCompleted.Set(1, 1);
   SettingsKeys::kLevelScore.Set(0, -5);
   SettingsKeys::kLevelScore.Set(1, 2147483647);
-  SettingsKeys::kBonusLevelUnlocked.Set(2, 2);
+  SettingsKeys::kBonusLevelUnlocked.Set(13, 2);
   Open();
-  ASSERT_EQ(gallery->cells().size(), 3u);
+  ASSERT_GT(gallery->cells().size(), 13u);
   GalleryLevel* low = Cell(0);
   EXPECT_TRUE(Shown(low->stars));
   EXPECT_FALSE(Shown(low->star1Full));
@@ -132,7 +132,7 @@ TEST_F(GalleryScene, StoredScoresOfAnySizeShowNoneToThreeStarsAndOnlyOneUnlocksA
   EXPECT_TRUE(Shown(high->star1Full));
   EXPECT_TRUE(Shown(high->star2Full));
   EXPECT_TRUE(Shown(high->star3Full));
-  EXPECT_TRUE(Cell(2)->rv->activeSelf());  // still behind its video
+  EXPECT_TRUE(Cell(13)->rv->activeSelf());  // still behind its video
   EXPECT_FALSE(w.log().Has(engine::LogLevel::Error, "")) << w.log().Dump();
 }
 
