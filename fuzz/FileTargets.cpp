@@ -65,8 +65,12 @@ std::string ReadRemoteValues(const std::uint8_t* data, size_t size) {
       if (engine::PublisherSdk::HasRemoteValue(key) != kept) return "remote value \"" + key + "\" kept or dropped wrongly";
       if (!kept) continue;
       const int n = engine::PublisherSdk::GetRemoteInt(key, -7);
-      if (value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX &&
-          n != value.get<std::int64_t>())
+      // A whole number within an int reads as itself (one beyond the range of int64 is unsigned).
+      const bool fitsInt = value.is_number_unsigned()
+                               ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                               : value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+                                     value.get<std::int64_t>() <= INT32_MAX;
+      if (fitsInt && n != value.get<std::int64_t>())
         return "remote value \"" + key + "\" = " + value.dump() + " reads as " + std::to_string(n);
       if (value.is_string() && engine::PublisherSdk::GetRemoteString(key, "") != value.get<std::string>())
         return "remote value \"" + key + "\" does not read back as its text";
