@@ -33,7 +33,7 @@ class InstagramPicture : public engine::Component {
 
   // A post: the picture in white, the level and likes kept, the label hidden, the button on.
   void Setup(int32_t level, engine::Sprite* sprite, int32_t likes);
-  // The cell's button: the main menu opens the post alone (a placeholder does nothing).
+  // The cell's button: the main menu opens the post alone (an empty DAY cell, with no post yet, opens nothing).
   void Select();
   // The button off.
   void Disable();

@@ -304,7 +304,7 @@ TEST_F(Menu, APostOfTheFeedOpensAloneAndItsCrossGoesBackToTheFeed) {
   EXPECT_FALSE(post->gameObject()->activeSelf());
   EXPECT_TRUE(feed->gameObject()->activeSelf());
   EXPECT_EQ(feed->GetComponent<engine::CanvasGroup>()->alpha(), 1) << "still showing";
-  cells[2]->Select();  // a placeholder
+  cells[2]->Select();  // an empty DAY cell: no post to open
   EXPECT_FALSE(post->gameObject()->activeSelf());
 }
 
